@@ -1,5 +1,7 @@
 #include "core/browse.h"
 
+#include <algorithm>
+
 #include "runtime/text/str.h"
 
 namespace tdx::core {
@@ -63,6 +65,26 @@ std::vector<std::string> Browse::rows(std::string_view partial, int n) {
       out.push_back(locator_value());
   }
   restore();
+  return out;
+}
+
+std::vector<std::string> Browse::around(std::string_view partial, int before, int after,
+                                        int* at) {
+  *at = -1;
+  std::string pos = positioned(partial);
+  if (pos.empty()) return {};
+  std::vector<std::string> out;
+  // The rows before: from the positioned row's key backwards.
+  set_key(pos);
+  if (file_.set_from(key_).ok()) {
+    while (static_cast<int>(out.size()) < before && file_.previous().ok() && in_range())
+      out.push_back(locator_value());
+  }
+  restore();
+  std::reverse(out.begin(), out.end());
+  *at = static_cast<int>(out.size());
+  std::vector<std::string> rest = rows(pos, after + 1);
+  out.insert(out.end(), rest.begin(), rest.end());
   return out;
 }
 

@@ -35,6 +35,10 @@ class Browse {
   std::string positioned(std::string_view partial);
   // Up to n locator values from the position of `partial` on, in key order.
   std::vector<std::string> rows(std::string_view partial, int n);
+  // The rows around the position of `partial`: up to `before` rows before it, the row it is at
+  // and up to `after` rows after it, in key order; *at is the index of the positioned row (-1
+  // when the list is empty).
+  std::vector<std::string> around(std::string_view partial, int before, int after, int* at);
   // Whether the list holds a record with this locator value.
   bool exists(std::string_view value);
   // Reads the record with this locator value into the buffer. kRecordNotFound when the list

@@ -52,6 +52,9 @@ void RunLookup(const LookupDef& d) {
   req.partial = partial;
   req.exists = [&](const std::string& v) { return browse.exists(v); };
   req.positioned = [&](const std::string& p) { return browse.positioned(p); };
+  req.around = [&](const std::string& p, int before, int after, int* at) {
+    return browse.around(p, before, after, at);
+  };
   ui::LookupAnswer ans = ui::lookup(req);
   if (ans.chosen && browse.fetch(ans.key).ok()) {
     GlobalResponse = kResponseCompleted;

@@ -3,10 +3,15 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
+#include "runtime/report/render.h"
 #include "runtime/ui/progress_window.h"
 #include "runtime/ui/window.h"
+
+namespace fs = std::filesystem;
 
 namespace tdx::host {
 namespace {
@@ -21,6 +26,13 @@ std::string Trimmed(const std::string& s) {
   if (b == std::string::npos) return "";
   size_t e = s.find_last_not_of(" \t\r");
   return s.substr(b, e - b + 1);
+}
+
+// A report title as a file name: letters, digits, '-' and '_' kept, the rest '_'.
+std::string FileStem(const std::string& title) {
+  std::string s;
+  for (unsigned char c : title) s += std::isalnum(c) || c == '-' || c == '_' ? char(c) : '_';
+  return s.empty() ? "preview" : s;
 }
 
 }  // namespace
@@ -39,47 +51,45 @@ HostFrontend::HostFrontend(bool interactive, bool progress)
   echo_ = fopencookie(this, "w", io);
   if (echo_) std::setvbuf(echo_, nullptr, _IOLBF, 0);
   inner_.echo_to(echo_ ? echo_ : stdout);
-  // A person at the terminal may let a report run as long as it takes.
-  if (interactive_) inner_.set_max_idle_timers(1L << 40);
+  if (interactive_) {
+    inner_.set_person(this);
+    // A person at the terminal may let a report run as long as it takes.
+    inner_.set_max_idle_timers(1L << 40);
+  }
 }
 
 HostFrontend::~HostFrontend() {
   inner_.echo_to(nullptr);
   if (echo_) std::fclose(echo_);
   wipe_progress();
+  if (!preview_dir_.empty()) {
+    std::error_code ec;
+    fs::remove_all(preview_dir_, ec);
+  }
 }
 
 Status HostFrontend::finish() const { return inner_.finish(); }
 
-bool HostFrontend::pending() const {
-  // finish() is ok exactly when nothing failed and every action loaded has been used.
-  return !inner_.finish().ok();
+ui::ScriptedFrontend::Person::Read HostFrontend::read_line(const std::string& prompt, bool nowait,
+                                                          std::string* line) {
+  if (nowait && !LineReady()) return Read::Nothing;
+  if (!nowait) {
+    wipe_progress();
+    std::cerr << prompt << std::flush;
+  }
+  if (!std::getline(std::cin, *line)) {
+    if (!nowait) std::cerr << "\n";
+    return Read::End;
+  }
+  *line = Trimmed(*line);
+  return Read::Line;
 }
 
-void HostFrontend::need_action(const std::string& prompt, bool nowait) {
-  if (!interactive_ || eof_ || !inner_.status().ok() || pending()) return;
-  for (;;) {
-    if (nowait && !LineReady()) return;
-    if (!nowait) {
-      wipe_progress();
-      std::cerr << prompt << "> " << std::flush;
-    }
-    std::string raw;
-    if (!std::getline(std::cin, raw)) {
-      eof_ = true;
-      return;
-    }
-    ++line_no_;
-    std::string l = Trimmed(raw);
-    if (l.empty() || l[0] == '#') {
-      if (nowait) return;
-      continue;
-    }
-    Status s = inner_.load(l, "input");
-    if (s.ok()) return;
-    std::cerr << s.text() << "\n";
-    if (nowait) return;
-  }
+void HostFrontend::tell(const std::string& text) {
+  wipe_progress();
+  std::cerr << text;
+  if (!text.empty() && text.back() != '\n') std::cerr << '\n';
+  std::cerr << std::flush;
 }
 
 void HostFrontend::wipe_progress() {
@@ -93,7 +103,7 @@ void HostFrontend::show_progress(ui::Window& win) {
   if (!progress_ || win.id(ui::kProgressPctText) == 0) return;
   std::string pct = Trimmed(win.screen_text(ui::kProgressPctText));
   if (pct.empty()) pct = Trimmed(win.text(ui::kProgressPctText));
-  std::string l = win.title() + "  " + pct;
+  std::string l = ui::person_text(win.title() + "  " + pct);
   if (l == shown_) return;
   std::fputs(("\r\033[K" + l).c_str(), stderr);
   std::fflush(stderr);
@@ -114,7 +124,6 @@ void HostFrontend::window_title_changed(ui::Window& win) {
 }
 
 ui::Wait HostFrontend::next_input(ui::Window& win, bool timer_running, ui::UserInput* out) {
-  need_action("window \"" + win.title() + "\"", timer_running);
   ui::Wait w = inner_.next_input(win, timer_running, out);
   if (w == ui::Wait::Timer) show_progress(win);
   return w;
@@ -126,36 +135,41 @@ void HostFrontend::beep() {
 }
 
 int HostFrontend::message_box(const ui::MessageBox& box) {
-  std::string buttons;
-  for (const std::string& b : box.buttons) buttons += (buttons.empty() ? "" : "|") + b;
-  need_action("message \"" + box.caption + "\" \"" + box.text + "\" [" + buttons + "] answer");
   wipe_progress();
   return inner_.message_box(box);
 }
 
 ui::LookupAnswer HostFrontend::lookup(const ui::LookupRequest& req) {
-  need_action("lookup " + req.window + " at \"" + req.partial + "\" (lookup KEY|current|cancel)");
   wipe_progress();
   return inner_.lookup(req);
 }
 
 ui::DateAnswer HostFrontend::select_date(const ui::DateRequest& req) {
-  need_action("date (date mm/dd/yyyy|cancel)");
   wipe_progress();
   return inner_.select_date(req);
 }
 
 bool HostFrontend::output_dialog(ui::OutputChoice* choice) {
-  need_action("output dialog (output preview|print|fax|email ... |cancel)");
   wipe_progress();
   return inner_.output_dialog(choice);
 }
 
 ui::PreviewAnswer HostFrontend::preview(const ui::PreviewRequest& req) {
-  need_action("preview \"" + req.title + "\" " + std::to_string(req.page_count) +
-              " pages (preview print|close)");
   wipe_progress();
-  return inner_.preview(req);
+  if (!interactive_ || !req.folder.empty() || req.pages.empty()) return inner_.preview(req);
+  // The page images go when the report ends: a person gets a copy that lasts the run.
+  if (preview_dir_.empty()) {
+    std::error_code ec;
+    std::string tmpl = (fs::temp_directory_path(ec) / "tendix-preview-XXXXXX").string();
+    if (::mkdtemp(tmpl.data())) preview_dir_ = tmpl;
+  }
+  if (preview_dir_.empty()) return inner_.preview(req);
+  ui::PreviewRequest kept = req;
+  fs::path pdf = fs::path(preview_dir_) / (FileStem(req.title) + ".pdf");
+  for (int n = 2; fs::exists(pdf); ++n)
+    pdf = fs::path(preview_dir_) / (FileStem(req.title) + "-" + std::to_string(n) + ".pdf");
+  if (report::page_images_to_pdf(req.pages, pdf.string()).ok()) kept.folder = preview_dir_;
+  return inner_.preview(kept);
 }
 
 void HostFrontend::print_job(const ui::PrintJobNotice& n) {

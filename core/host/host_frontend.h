@@ -2,13 +2,15 @@
 // docs/script.md and echoes the transcript to standard output; the actions come either from a
 // script file (all at once) or from the terminal, one line each time the run waits for one.
 //
-// From the terminal: when a window, message box, lookup, calendar, output dialog or preview
-// waits and no action is pending, it prints a prompt naming what waits on the error stream and
-// reads one line from standard input (blank lines and # comments are skipped; a line the script
-// language does not accept is reported and asked again). While a window's timer runs (a report
-// run) it does not wait: a line already typed is taken, otherwise the run goes on. At the end of
-// the input every further question fails the run, as a script that has ended does, so the run
-// unwinds and never hangs.
+// From the terminal: the scripted frontend asks this one for a line whenever something waits and
+// no action is pending (ScriptedFrontend::Person): the prompt, naming what waits, goes to the
+// error stream and one line is read from standard input. What the person may do there (help, a
+// wrong answer asked again, the end of the input as Cancel or Esc) is the scripted frontend's
+// (runtime/ui/scripted_frontend.h). While a window's timer runs (a report run) it does not
+// wait: a line already typed is taken, otherwise the run goes on.
+//
+// Previews from the terminal: pages that the run writes nowhere are written as one PDF into a
+// folder of the run, which the prompt names; it is removed when the run ends.
 //
 // Progress: when the error stream is a terminal, a window with the progress window's
 // percentage text (?PROGRESS:PCTTEXT) has its title and percentage shown there live, on one
@@ -23,7 +25,7 @@
 
 namespace tdx::host {
 
-class HostFrontend : public ui::Frontend {
+class HostFrontend : public ui::Frontend, private ui::ScriptedFrontend::Person {
  public:
   // `interactive`: read actions from standard input line by line (else load_script first).
   // `progress`: show the live progress line on stderr.
@@ -53,18 +55,16 @@ class HostFrontend : public ui::Frontend {
   Status status() const override { return inner_.status(); }
 
  private:
-  // Interactive: makes sure an action is pending, reading lines as needed. `prompt` says what
-  // waits. With `nowait`, only a line already typed is taken.
-  void need_action(const std::string& prompt, bool nowait = false);
-  bool pending() const;
+  // ScriptedFrontend::Person: the terminal.
+  Read read_line(const std::string& prompt, bool nowait, std::string* line) override;
+  void tell(const std::string& text) override;
   void show_progress(ui::Window& win);
   void wipe_progress();
 
   ui::ScriptedFrontend inner_;
   bool interactive_;
   bool progress_;
-  bool eof_ = false;
-  int line_no_ = 0;
+  std::string preview_dir_;  // the run's folder for previewed pages, "" until one is made
   std::string shown_;  // the progress line on the terminal, "" when none
   std::FILE* echo_ = nullptr;  // the transcript stream (standard output behind a wipe)
 };

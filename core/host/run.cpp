@@ -17,6 +17,7 @@
 #include "runtime/datetime/datetime.h"
 #include "runtime/path/path.h"
 #include "runtime/text/str.h"
+#include "runtime/ui/frontend.h"
 
 namespace fs = std::filesystem;
 
@@ -91,8 +92,10 @@ std::string SetGlobal(const std::string& assignment) {
   std::string name = assignment.substr(0, eq);
   std::string value = assignment.substr(eq + 1);
   VarRef ref = core::find_global(name);
+  // Typed on the command line (UTF-8); the global holds it as a field does.
+  const std::string held = ui::field_text(value);
   if (!ref.valid()) return "no global " + name + " (see tendix run --help for the names)";
-  Value v(value);
+  Value v(held);
   if (ref.type != FieldType::String && ref.type != FieldType::CString) {
     if (IsDateGlobal(name) && !IsNumber(value)) {
       auto day = ParseDate(value);

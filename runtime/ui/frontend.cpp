@@ -1,5 +1,7 @@
 #include "runtime/ui/frontend.h"
 
+#include "runtime/text/cp1252.h"
+
 namespace tdx::ui {
 namespace {
 
@@ -46,6 +48,9 @@ NoUserFrontend& no_user() {
 Frontend* g_current = nullptr;
 
 }  // namespace
+
+std::string field_text(std::string_view typed_utf8) { return utf8_to_cp1252(typed_utf8); }
+std::string person_text(std::string_view cp1252) { return cp1252_to_utf8(cp1252); }
 
 Frontend& current_frontend() { return g_current ? *g_current : no_user(); }
 void set_current_frontend(Frontend* f) { g_current = f; }

@@ -14,11 +14,19 @@
 // waiting for input the script does not give), it records the failure in status(); from then
 // on windows end their loops at once, message boxes return their default button, lookups and
 // dialogs are cancelled and previews closed, so every procedure unwinds to its caller.
+//
+// Text: everything behind this interface is Windows-1252, as the records are (window titles,
+// control texts, message texts, typed text, lookup keys, the output dialog's fields). People
+// type and read UTF-8: a frontend converts at its own edge, with field_text() for what comes
+// in and person_text() for what goes out, and nowhere else.
+// File names (a preview's folder and pages, a print job's destination, an attachment) are this
+// machine's, UTF-8; an e-mail notice holds the mail as sent, UTF-8.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/base/status.h"
@@ -28,6 +36,12 @@
 namespace tdx::ui {
 
 class Window;
+
+// Text a person typed (UTF-8) as a field holds it (Windows-1252; a character without a form
+// there becomes '?', as on import, and never shifts a fixed field).
+std::string field_text(std::string_view typed_utf8);
+// Text of a window, field or record (Windows-1252) as a person reads it (UTF-8).
+std::string person_text(std::string_view cp1252);
 
 // One thing the user did in a window; `control` is the control's id in that window.
 struct UserInput {
@@ -65,6 +79,11 @@ struct LookupRequest {
   std::function<bool(const std::string&)> exists;
   // Optional: the key value of the record the list is positioned at for the partial entry.
   std::function<std::string(const std::string&)> positioned;
+  // Optional: the key values shown around that position: up to `before` rows before it, the
+  // row it is at, up to `after` rows after it; *at is the index of the positioned row (-1 when
+  // the list is empty).
+  std::function<std::vector<std::string>(const std::string&, int before, int after, int* at)>
+      around;
 };
 struct LookupAnswer {
   bool chosen = false;

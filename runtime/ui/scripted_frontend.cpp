@@ -1,5 +1,6 @@
 #include "runtime/ui/scripted_frontend.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -141,15 +142,25 @@ Status ScriptedFrontend::load(std::string_view script, std::string_view name) {
   actions_.clear();
   pos_ = 0;
   timers_left_ = -1;
+  return parse(script, name, 1);
+}
+
+Status ScriptedFrontend::append(std::string_view script, int first_line, std::string_view name) {
+  return parse(script, name, first_line);
+}
+
+Status ScriptedFrontend::parse(std::string_view script, std::string_view name, int first_line) {
   std::istringstream in{std::string(script)};
   std::string raw;
-  int n = 0;
+  int n = first_line - 1;
   auto err = [&](const std::string& why) {
-    return Status(1, std::string(name) + ":" + std::to_string(n) + ": " + why);
+    return Status(1, std::string(name) + ":" + std::to_string(n) + ": " + person_text(why));
   };
   while (std::getline(in, raw)) {
     ++n;
-    std::string l = trim(raw);
+    // From here on the line is in the fields' form: typed text, keys and names compare with
+    // what the records and windows hold.
+    std::string l = trim(field_text(raw));
     if (l.empty() || l[0] == '#') continue;
     std::string_view rest = l;
     std::string verb;
@@ -313,10 +324,8 @@ Status ScriptedFrontend::finish() const {
 
 int ScriptedFrontend::indent() const { return Window::open_count() * 2; }
 
-void ScriptedFrontend::line(const std::string& text) {
-  std::string l(static_cast<size_t>(indent()), ' ');
-  l += text;
-  l += '\n';
+void ScriptedFrontend::write(const std::string& text) {
+  std::string l = person_text(text);
   transcript_ += l;
   if (echo_) {
     std::fputs(l.c_str(), echo_);
@@ -324,9 +333,13 @@ void ScriptedFrontend::line(const std::string& text) {
   }
 }
 
+void ScriptedFrontend::line(const std::string& text) {
+  write(std::string(static_cast<size_t>(indent()), ' ') + text + "\n");
+}
+
 void ScriptedFrontend::fail(const std::string& why) {
   if (!status_.ok()) return;
-  status_ = Status(1, why);
+  status_ = Status(1, person_text(why));
   line("error: " + why);
 }
 
@@ -346,28 +359,108 @@ ScriptedFrontend::Action* ScriptedFrontend::next_action() {
 }
 
 std::string ScriptedFrontend::describe_next() const {
-  if (pos_ >= actions_.size()) return "the script has ended";
+  if (pos_ >= actions_.size())
+    return person_ ? "the input has ended" : "the script has ended";
   return "the next action (line " + std::to_string(actions_[pos_].line) + ") is \"" +
          actions_[pos_].source + "\"";
 }
 
-void ScriptedFrontend::window_shown(Window& win) {
-  // The window itself is already on the stack: its line goes one level out.
-  std::string l(static_cast<size_t>(indent() - 2), ' ');
-  l += "window " + q(win.title()) + "\n";
-  transcript_ += l;
-  if (echo_) std::fputs(l.c_str(), echo_);
+bool ScriptedFrontend::await(const std::string& prompt, const std::function<std::string()>& help,
+                             bool nowait) {
+  if (next_action()) return true;
+  if (!person_ || input_ended_ || !status_.ok()) return false;
+  for (;;) {
+    std::string raw;
+    Person::Read r = person_->read_line(person_text(prompt) + "> ", nowait, &raw);
+    if (r == Person::Read::Nothing) return false;
+    if (r == Person::Read::End) {
+      input_ended_ = true;
+      return false;
+    }
+    int n = ++input_lines_;
+    std::string l = trim(raw);
+    if (l.empty() || l[0] == '#') {
+      if (nowait) return false;
+      continue;
+    }
+    if (same_label(l, "help") || l == "?") {
+      person_->tell(person_text(help()));
+      if (nowait) return false;
+      continue;
+    }
+    Status s = append(l, n);
+    if (s.ok() && next_action()) return true;
+    if (!s.ok()) person_->tell(s.text());
+    if (nowait) return false;
+  }
 }
 
-void ScriptedFrontend::window_closed(Window& win) { line("close " + q(win.title())); }
+bool ScriptedFrontend::reject(const std::string& why) {
+  Action* a = next_action();
+  if (!person_ || !a) return false;
+  std::string where = why.rfind("line ", 0) == 0 ? "input " + why
+                                                 : "input line " + std::to_string(a->line) + ": " + why;
+  person_->tell(person_text(where) + "; `help` shows what it takes");
+  ++pos_;
+  return true;
+}
+
+void ScriptedFrontend::window_shown(Window& win) {
+  // The window itself is already on the stack: its line goes one level out.
+  write(std::string(static_cast<size_t>(indent() - 2), ' ') + "window " + q(win.title()) + "\n");
+}
+
+void ScriptedFrontend::window_closed(Window& win) {
+  line("close " + q(win.title()));
+  escaped_.erase(std::remove(escaped_.begin(), escaped_.end(), &win), escaped_.end());
+}
 
 void ScriptedFrontend::window_title_changed(Window& win) { line("title " + q(win.title())); }
 
 void ScriptedFrontend::beep() { line("beep"); }
 
+std::string ScriptedFrontend::window_help(Window& win) const {
+  std::string h = "window " + q(win.title()) +
+                  " takes: type CONTROL TEXT | press BUTTON | key KEY [CONTROL] | "
+                  "spin CONTROL up|down [N] | select LIST N | dblclick LIST N | "
+                  "scroll LIST up|down|pgup|pgdn|top|bottom | expect CONTROL TEXT" +
+                  std::string(win.timer() > 0 ? " | timers N" : "") + "\nits controls:\n";
+  for (int id : win.control_ids()) {
+    const ControlDef* d = win.control_def(id);
+    if (!d || d->label.empty() || d->kind == ControlKind::Prompt ||
+        d->kind == ControlKind::Group || win.hidden(d->label))
+      continue;
+    std::string shown;
+    switch (d->kind) {
+      case ControlKind::Button:
+        shown = q(win.text(d->label));
+        break;
+      case ControlKind::Check:
+        shown = std::string(win.checked(d->label) ? "[x] " : "[ ] ") + q(win.text(d->label));
+        break;
+      case ControlKind::Radio:
+        shown = q(win.text(d->label));
+        break;
+      case ControlKind::List:
+        shown = std::to_string(win.list_rows(d->label).size()) + " rows";
+        break;
+      default:
+        shown = q(trim(win.screen_text(d->label)));
+    }
+    const ControlState* st = win.control_state(id);
+    std::string msg = st && !st->msg.empty() ? st->msg : d->msg;
+    h += "  " + d->label + "  " + control_kind_name(d->kind) + " " + shown;
+    if (!msg.empty() && d->kind != ControlKind::Button) h += "  (" + msg + ")";
+    if (!win.usable(id)) h += "  disabled";
+    else if (d->read_only) h += "  read-only";
+    h += "\n";
+  }
+  return h;
+}
+
 // ---- window input ----
 
-int ScriptedFrontend::resolve(Window& win, const Action& a, UserInput* out) {
+int ScriptedFrontend::resolve(Window& win, const Action& a, UserInput* out, std::string* why) {
   auto missing = [&](const std::string& what) {
     return "line " + std::to_string(a.line) + ": window " + q(win.title()) + " has no " + what +
            " " + q(a.target);
@@ -389,24 +482,24 @@ int ScriptedFrontend::resolve(Window& win, const Action& a, UserInput* out) {
         const ControlDef* d = win.control_def(id);
         std::string shown = trim(win.screen_text(d->label));
         if (shown != trim(a.text)) {
-          fail("line " + std::to_string(a.line) + ": " + d->label + " shows " + q(shown) +
-               ", expected " + q(trim(a.text)));
+          *why = "line " + std::to_string(a.line) + ": " + d->label + " shows " + q(shown) +
+                 ", expected " + q(trim(a.text));
           return -1;
         }
         return 0;
       }
       if (!win.usable(id)) {
-        fail(unusable(id));
+        *why = unusable(id);
         return -1;
       }
       const ControlDef* d = win.control_def(id);
       if (d->read_only) {
-        fail("line " + std::to_string(a.line) + ": " + d->label + " is read-only");
+        *why = "line " + std::to_string(a.line) + ": " + d->label + " is read-only";
         return -1;
       }
       out->kind = a.act == Act::Type ? UserInput::Kind::Type : UserInput::Kind::Spin;
       if (a.act == Act::Spin && d->kind != ControlKind::Spin) {
-        fail(missing("spin box"));
+        *why = missing("spin box");
         return -1;
       }
       out->control = id;
@@ -421,7 +514,7 @@ int ScriptedFrontend::resolve(Window& win, const Action& a, UserInput* out) {
         int bid = win.find_borrowed(a.target, &owner);
         if (!bid) return 1;
         if (!owner->usable(bid)) {
-          fail("line " + std::to_string(a.line) + ": " + a.target + " is hidden or disabled");
+          *why = "line " + std::to_string(a.line) + ": " + a.target + " is hidden or disabled";
           return -1;
         }
         out->kind = UserInput::Kind::Press;
@@ -429,7 +522,7 @@ int ScriptedFrontend::resolve(Window& win, const Action& a, UserInput* out) {
         return 0;
       }
       if (!win.usable(id)) {
-        fail(unusable(id));
+        *why = unusable(id);
         return -1;
       }
       out->kind = UserInput::Kind::Press;
@@ -444,7 +537,7 @@ int ScriptedFrontend::resolve(Window& win, const Action& a, UserInput* out) {
         if (!id) id = win.find_for_typing(a.target);
         if (!id) return 1;
         if (!win.usable(id)) {
-          fail(unusable(id));
+          *why = unusable(id);
           return -1;
         }
         out->control = id;
@@ -458,7 +551,7 @@ int ScriptedFrontend::resolve(Window& win, const Action& a, UserInput* out) {
       const ControlDef* d = id ? win.control_def(id) : nullptr;
       if (!d || d->kind != ControlKind::List) return 1;
       if (!win.usable(id)) {
-        fail(unusable(id));
+        *why = unusable(id);
         return -1;
       }
       out->control = id;
@@ -470,8 +563,8 @@ int ScriptedFrontend::resolve(Window& win, const Action& a, UserInput* out) {
       }
       int rows = static_cast<int>(win.list_rows(d->label).size());
       if (a.number > rows) {
-        fail("line " + std::to_string(a.line) + ": list " + d->label + " shows " +
-             std::to_string(rows) + " rows, no row " + std::to_string(a.number));
+        *why = "line " + std::to_string(a.line) + ": list " + d->label + " shows " +
+               std::to_string(rows) + " rows, no row " + std::to_string(a.number);
         return -1;
       }
       out->kind = a.act == Act::Select ? UserInput::Kind::SelectRow : UserInput::Kind::DoubleClick;
@@ -486,6 +579,9 @@ int ScriptedFrontend::resolve(Window& win, const Action& a, UserInput* out) {
 Wait ScriptedFrontend::next_input(Window& win, bool timer_running, UserInput* out) {
   while (true) {
     if (after_failure()) return Wait::Stop;
+    // A person is asked only when the window waits; during a report run a line already typed
+    // is taken, otherwise the run goes on.
+    await("window " + q(win.title()), [&] { return window_help(win); }, timer_running);
     Action* a = next_action();
     auto wait_or_fail = [&](const std::string& why) {
       if (timer_running) {
@@ -499,11 +595,27 @@ Wait ScriptedFrontend::next_input(Window& win, bool timer_running, UserInput* ou
       fail("window " + q(win.title()) + " waits for input and " + why);
       return Wait::Stop;
     };
-    if (!a) return wait_or_fail(describe_next());
+    // A window action that does not fit: a person is told and asked again.
+    const bool forgiving = person_ && !timer_running;
+    if (!a) {
+      if (forgiving && input_ended_ && win.def().esc != EscAction::Ignore &&
+          std::find(escaped_.begin(), escaped_.end(), &win) == escaped_.end()) {
+        // The end of the input is Esc, once per window.
+        escaped_.push_back(&win);
+        *out = UserInput{};
+        out->kind = UserInput::Kind::Key;
+        out->key = Key::Esc;
+        line("> key Esc (end of input)");
+        return Wait::Input;
+      }
+      return wait_or_fail(describe_next());
+    }
     if (a->act == Act::Timers) {
       if (!timer_running) {
-        fail("line " + std::to_string(a->line) + ": timers, but window " + q(win.title()) +
-             " has no timer running");
+        std::string why = "line " + std::to_string(a->line) + ": timers, but window " +
+                          q(win.title()) + " has no timer running";
+        if (reject(why)) continue;
+        fail(why);
         return Wait::Stop;
       }
       if (timers_left_ < 0) timers_left_ = a->number;
@@ -514,12 +626,23 @@ Wait ScriptedFrontend::next_input(Window& win, bool timer_running, UserInput* ou
       idle_timers_ = 0;
       return Wait::Timer;
     }
-    if (!is_window_act(a->act)) return wait_or_fail(describe_next());
-    int r = resolve(win, *a, out);
-    if (r < 0) return Wait::Stop;
+    if (!is_window_act(a->act)) {
+      if (forgiving && reject("window " + q(win.title()) + " waits for a window action, not \"" +
+                              a->source + "\""))
+        continue;
+      return wait_or_fail(describe_next());
+    }
+    std::string why;
+    int r = resolve(win, *a, out, &why);
+    if (r < 0) {
+      if (forgiving && reject(why)) continue;
+      fail(why);
+      return Wait::Stop;
+    }
     if (r > 0) {
-      std::string why = "it has no control " + q(a->target) + " (line " +
-                        std::to_string(a->line) + ")";
+      if (forgiving && reject("window " + q(win.title()) + " has no control " + q(a->target)))
+        continue;
+      why = "it has no control " + q(a->target) + " (line " + std::to_string(a->line) + ")";
       return wait_or_fail(why);
     }
     line("> " + a->source);
@@ -533,148 +656,228 @@ Wait ScriptedFrontend::next_input(Window& win, bool timer_running, UserInput* ou
 // ---- questions ----
 
 int ScriptedFrontend::message_box(const MessageBox& box) {
-  std::string shown = "message " + q(box.caption) + " [" + icon_name(box.icon) + "] " +
-                      q(box.text) + " buttons ";
   std::string list;
   for (const auto& b : box.buttons) list += (list.empty() ? "" : "|") + b;
-  shown += q(list) + " default " + std::to_string(box.default_button);
-  if (after_failure()) {
-    line(shown + " -> not answered");
-    return box.default_button;
-  }
-  Action* a = next_action();
-  if (!a || a->act != Act::Answer) {
-    line(shown);
-    fail("message box " + q(box.caption) + " " + q(box.text) + " not answered: " +
-         describe_next());
-    return box.default_button;
-  }
-  int n = 0;
-  if (a->number > 0) {
-    n = a->number <= static_cast<int>(box.buttons.size()) ? a->number : 0;
-  } else {
+  std::string shown = "message " + q(box.caption) + " [" + icon_name(box.icon) + "] " +
+                      q(box.text) + " buttons " + q(list) + " default " +
+                      std::to_string(box.default_button);
+  auto button_named = [&](const std::string& name) {
     for (size_t i = 0; i < box.buttons.size(); ++i) {
       // The answer names the button as a person reads it; "&" may be left in or out.
       std::string shown_text = trim(strip_access_key(box.buttons[i]));
-      if (same_label(shown_text, trim(a->text)) ||
-          same_label(shown_text, trim(strip_access_key(a->text)))) {
-        n = static_cast<int>(i) + 1;
-        break;
+      if (same_label(shown_text, trim(name)) ||
+          same_label(shown_text, trim(strip_access_key(name))))
+        return static_cast<int>(i) + 1;
+    }
+    return 0;
+  };
+  for (;;) {
+    if (after_failure()) {
+      line(shown + " -> not answered");
+      return box.default_button;
+    }
+    await("message " + q(box.caption) + " " + q(box.text) + " [" + list + "] answer", [&] {
+      return "message " + q(box.caption) + ": " + q(box.text) + "\nanswer one of: " + list +
+             " (answer BUTTON, or answer #N for the Nth)\n";
+    }, false);
+    Action* a = next_action();
+    if (!a && person_ && input_ended_) {
+      // The end of the input is Cancel where the box has one.
+      if (int n = button_named("Cancel"); n > 0) {
+        line(shown + " -> " + std::to_string(n) + " " +
+             q(box.buttons[static_cast<size_t>(n - 1)]) + " (end of input)");
+        return n;
       }
     }
+    if (!a || a->act != Act::Answer) {
+      if (a && reject("a message box waits (" + q(box.caption) + " " + q(box.text) +
+                      "): answer one of " + list))
+        continue;
+      line(shown);
+      fail("message box " + q(box.caption) + " " + q(box.text) + " not answered: " +
+           describe_next());
+      return box.default_button;
+    }
+    int n = 0;
+    if (a->number > 0) {
+      n = a->number <= static_cast<int>(box.buttons.size()) ? a->number : 0;
+    } else {
+      n = button_named(a->text);
+    }
+    if (n == 0) {
+      std::string why = "line " + std::to_string(a->line) + ": message box " + q(box.caption) +
+                        " " + q(box.text) + " has no button " + q(a->text);
+      if (reject(why + "; its buttons are " + list)) continue;
+      line(shown);
+      fail(why);
+      return box.default_button;
+    }
+    ++pos_;
+    line(shown + " -> " + std::to_string(n) + " " + q(box.buttons[static_cast<size_t>(n - 1)]));
+    return n;
   }
-  if (n == 0) {
-    line(shown);
-    fail("line " + std::to_string(a->line) + ": message box " + q(box.caption) + " " +
-         q(box.text) + " has no button " + q(a->text));
-    return box.default_button;
-  }
-  ++pos_;
-  line(shown + " -> " + std::to_string(n) + " " + q(box.buttons[static_cast<size_t>(n - 1)]));
-  return n;
 }
+
+namespace {
+
+// The rows a lookup window shows around its position, the positioned one marked.
+std::string lookup_rows(const LookupRequest& req) {
+  if (!req.around) return "";
+  int at = -1;
+  std::vector<std::string> rows = req.around(req.partial, 3, 6, &at);
+  if (rows.empty()) return "  (no records)\n";
+  std::string s;
+  for (size_t i = 0; i < rows.size(); ++i)
+    s += (static_cast<int>(i) == at ? "> " : "  ") + q(rows[i]) + "\n";
+  return s;
+}
+
+}  // namespace
 
 LookupAnswer ScriptedFrontend::lookup(const LookupRequest& req) {
   std::string shown = "lookup " + req.window + (req.title.empty() ? "" : " " + q(req.title)) +
                       " at " + q(req.partial);
-  if (after_failure()) {
-    line(shown + " -> not answered");
-    return {};
-  }
-  Action* a = next_action();
-  if (!a || a->act != Act::Lookup) {
-    line(shown);
-    fail("lookup " + req.window + " not answered: " + describe_next());
-    return {};
-  }
-  ++pos_;
-  if (a->cancel) {
-    line(shown + " -> cancelled");
-    return {};
-  }
-  std::string key = a->text;
-  if (a->current) {
-    if (!req.positioned) {
+  const std::string takes = "lookup KEY | lookup current | lookup cancel";
+  for (;;) {
+    if (after_failure()) {
+      line(shown + " -> not answered");
+      return {};
+    }
+    // The person sees the rows around the position before choosing.
+    await(lookup_rows(req) + "lookup " + req.window + " at " + q(req.partial) + " (" + takes + ")",
+          [&] {
+            return shown + "\n" + lookup_rows(req) + "> marks the row `lookup current` takes; " +
+                   takes + "\n";
+          },
+          false);
+    Action* a = next_action();
+    if (!a && person_ && input_ended_) {
+      line(shown + " -> cancelled (end of input)");
+      return {};
+    }
+    if (!a || a->act != Act::Lookup) {
+      if (a && reject("a lookup waits (" + req.window + "): " + takes)) continue;
       line(shown);
-      fail("line " + std::to_string(a->line) + ": lookup " + req.window +
-           " cannot tell which record it shows");
+      fail("lookup " + req.window + " not answered: " + describe_next());
       return {};
     }
-    key = req.positioned(req.partial);
-    if (key.empty()) {
-      line(shown + " -> no record there");
-      fail("line " + std::to_string(a->line) + ": lookup " + req.window + " shows no record");
+    if (a->cancel) {
+      ++pos_;
+      line(shown + " -> cancelled");
       return {};
     }
-  } else if (req.exists && !req.exists(key)) {
-    line(shown);
-    fail("line " + std::to_string(a->line) + ": lookup " + req.window + " has no record " +
-         q(key));
-    return {};
+    std::string key = a->text;
+    if (a->current) {
+      if (!req.positioned) {
+        if (reject("lookup " + req.window + " cannot tell which record it shows")) continue;
+        ++pos_;
+        line(shown);
+        fail("line " + std::to_string(a->line) + ": lookup " + req.window +
+             " cannot tell which record it shows");
+        return {};
+      }
+      key = req.positioned(req.partial);
+      if (key.empty()) {
+        if (reject("lookup " + req.window + " shows no record")) continue;
+        ++pos_;
+        line(shown + " -> no record there");
+        fail("line " + std::to_string(a->line) + ": lookup " + req.window + " shows no record");
+        return {};
+      }
+    } else if (req.exists && !req.exists(key)) {
+      if (reject("lookup " + req.window + " has no record " + q(key))) continue;
+      ++pos_;
+      line(shown);
+      fail("line " + std::to_string(a->line) + ": lookup " + req.window + " has no record " +
+           q(key));
+      return {};
+    }
+    ++pos_;
+    line(shown + " -> " + q(key));
+    return {true, key};
   }
-  line(shown + " -> " + q(key));
-  return {true, key};
 }
 
 DateAnswer ScriptedFrontend::select_date(const DateRequest& req) {
   std::string shown = "date" + (req.title.empty() ? "" : " " + q(req.title)) + " at " +
                       date_text(req.day);
-  if (after_failure()) {
-    line(shown + " -> not answered");
-    return {false, req.day};
+  const std::string takes = "date mm/dd/yyyy | date yyyy-mm-dd | date cancel";
+  for (;;) {
+    if (after_failure()) {
+      line(shown + " -> not answered");
+      return {false, req.day};
+    }
+    await(shown + " (" + takes + ")", [&] { return shown + "\n" + takes + "\n"; }, false);
+    Action* a = next_action();
+    if (!a && person_ && input_ended_) {
+      line(shown + " -> cancelled (end of input)");
+      return {false, req.day};
+    }
+    if (!a || a->act != Act::Date) {
+      if (a && reject("the calendar waits: " + takes)) continue;
+      line(shown);
+      fail("date selection not answered: " + describe_next());
+      return {false, req.day};
+    }
+    ++pos_;
+    if (a->cancel) {
+      line(shown + " -> cancelled");
+      return {false, req.day};
+    }
+    line(shown + " -> " + date_text(a->day));
+    return {true, a->day};
   }
-  Action* a = next_action();
-  if (!a || a->act != Act::Date) {
-    line(shown);
-    fail("date selection not answered: " + describe_next());
-    return {false, req.day};
-  }
-  ++pos_;
-  if (a->cancel) {
-    line(shown + " -> cancelled");
-    return {false, req.day};
-  }
-  line(shown + " -> " + date_text(a->day));
-  return {true, a->day};
 }
 
 bool ScriptedFrontend::output_dialog(OutputChoice* choice) {
-  if (after_failure()) {
-    line("output dialog -> not answered");
-    return false;
+  const std::string takes =
+      "output preview|print|fax|email|pdf|offpeak ... [to=ADDRESS] [file=PDF] [name=N] "
+      "[company=C] [number=FAX] [subject=S] [comments=C] | output cancel";
+  for (;;) {
+    if (after_failure()) {
+      line("output dialog -> not answered");
+      return false;
+    }
+    await("output dialog (" + takes + ")", [&] { return "output dialog: " + takes + "\n"; },
+          false);
+    Action* a = next_action();
+    if (!a && person_ && input_ended_) {
+      line("output dialog -> cancelled (end of input)");
+      return false;
+    }
+    if (!a || a->act != Act::Output) {
+      if (a && reject("the output dialog waits: " + takes)) continue;
+      line("output dialog");
+      fail("output dialog not answered: " + describe_next());
+      return false;
+    }
+    ++pos_;
+    if (a->cancel) {
+      line("output dialog -> cancelled");
+      return false;
+    }
+    *choice = a->output;
+    std::string s = "output dialog ->";
+    const OutputChoice& c = a->output;
+    if (c.preview) s += " preview";
+    if (c.print) s += " print";
+    if (c.fax) s += " fax";
+    if (c.email) s += " email";
+    if (c.pdf) s += " pdf";
+    if (c.off_peak) s += " offpeak";
+    auto field = [&](const char* k, const std::string& v) {
+      if (!v.empty()) s += std::string(" ") + k + "=" + q(v);
+    };
+    field("to", c.email_to);
+    field("file", c.pdf_file);
+    field("name", c.to_name);
+    field("company", c.to_company);
+    field("number", c.fax_number);
+    field("subject", c.subject);
+    field("comments", c.comments);
+    line(s);
+    return true;
   }
-  Action* a = next_action();
-  if (!a || a->act != Act::Output) {
-    line("output dialog");
-    fail("output dialog not answered: " + describe_next());
-    return false;
-  }
-  ++pos_;
-  if (a->cancel) {
-    line("output dialog -> cancelled");
-    return false;
-  }
-  *choice = a->output;
-  std::string s = "output dialog ->";
-  const OutputChoice& c = a->output;
-  if (c.preview) s += " preview";
-  if (c.print) s += " print";
-  if (c.fax) s += " fax";
-  if (c.email) s += " email";
-  if (c.pdf) s += " pdf";
-  if (c.off_peak) s += " offpeak";
-  auto field = [&](const char* k, const std::string& v) {
-    if (!v.empty()) s += std::string(" ") + k + "=" + q(v);
-  };
-  field("to", c.email_to);
-  field("file", c.pdf_file);
-  field("name", c.to_name);
-  field("company", c.to_company);
-  field("number", c.fax_number);
-  field("subject", c.subject);
-  field("comments", c.comments);
-  line(s);
-  return true;
 }
 
 PreviewAnswer ScriptedFrontend::preview(const PreviewRequest& req) {
@@ -683,30 +886,40 @@ PreviewAnswer ScriptedFrontend::preview(const PreviewRequest& req) {
     size_t slash = req.pages.front().find_last_of("/\\");
     where = slash == std::string::npos ? "." : req.pages.front().substr(0, slash);
   }
+  where = field_text(where);  // a file name of this machine, like the lines' own texts now
   std::string shown = "preview " + q(req.title) + " " + std::to_string(req.page_count) +
                       (req.page_count == 1 ? " page" : " pages") +
                       (where.empty() ? "" : " in " + q(where));
-  if (after_failure()) {
-    line(shown + " -> not answered");
-    return PreviewAnswer::Close;
+  const std::string takes = "preview print | preview close";
+  for (;;) {
+    if (after_failure()) {
+      line(shown + " -> not answered");
+      return PreviewAnswer::Close;
+    }
+    await(shown + " (" + takes + ")", [&] { return shown + "\n" + takes + "\n"; }, false);
+    Action* a = next_action();
+    if (!a && person_ && input_ended_) {
+      line(shown + " -> close (end of input)");
+      return PreviewAnswer::Close;
+    }
+    if (!a || a->act != Act::Preview) {
+      if (a && reject("a preview waits: " + takes)) continue;
+      line(shown);
+      fail("preview " + q(req.title) + " not answered: " + describe_next());
+      return PreviewAnswer::Close;
+    }
+    ++pos_;
+    line(shown + (a->preview == PreviewAnswer::Print ? " -> print" : " -> close"));
+    return a->preview;
   }
-  Action* a = next_action();
-  if (!a || a->act != Act::Preview) {
-    line(shown);
-    fail("preview " + q(req.title) + " not answered: " + describe_next());
-    return PreviewAnswer::Close;
-  }
-  ++pos_;
-  line(shown + (a->preview == PreviewAnswer::Print ? " -> print" : " -> close"));
-  return a->preview;
 }
 
 void ScriptedFrontend::print_job(const PrintJobNotice& n) {
   std::string s = "print " + q(n.title) + " " + std::to_string(n.pages) +
                   (n.pages == 1 ? " page" : " pages");
   if (n.copies != 1) s += " x " + std::to_string(n.copies) + " copies";
-  if (!n.printer.empty()) s += " on " + q(n.printer);
-  if (!n.where.empty()) s += " to " + q(n.where);
+  if (!n.printer.empty()) s += " on " + q(field_text(n.printer));
+  if (!n.where.empty()) s += " to " + q(field_text(n.where));
   line(s);
 }
 
@@ -717,8 +930,10 @@ void ScriptedFrontend::fax_job(const FaxJobNotice& n) {
 }
 
 void ScriptedFrontend::email_sent(const EmailNotice& n) {
-  line("e-mail to " + q(n.to) + " " + q(n.to_name) + " subject " + q(n.subject) +
-       " attachment " + q(n.attachment) + ": " + n.state);
+  // The notice holds the mail as sent (UTF-8).
+  line("e-mail to " + q(field_text(n.to)) + " " + q(field_text(n.to_name)) + " subject " +
+       q(field_text(n.subject)) + " attachment " + q(field_text(n.attachment)) + ": " +
+       field_text(n.state));
 }
 
 }  // namespace tdx::ui

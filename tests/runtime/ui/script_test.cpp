@@ -2,6 +2,9 @@
 // previews, its transcript, and the ways a run fails instead of hanging.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+
 #include "runtime/datetime/datetime.h"
 #include "runtime/ui/frontend.h"
 #include "tests/runtime/ui/ui_fixture.h"
@@ -214,6 +217,178 @@ TEST(Script, TypedLineBreaksGoIntoTextBoxesUpToTheirSize) {
   EXPECT_EQ(letter, "Dear Sir,\r\nThank you.");
   EXPECT_EQ(short_text, "abcd");
   EXPECT_TRUE(fe.finish().ok()) << fe.finish().ToString();
+}
+
+TEST(Script, TypedTextMeetsTheFieldInWindows1252AndTheTranscriptIsUtf8) {
+  // A script is UTF-8; the field holds Windows-1252 ('?' for a character it has no form for);
+  // what the transcript shows of the window, the box and the lookup is UTF-8 again.
+  ScriptedFrontend fe;
+  ASSERT_TRUE(fe.load("type Glo:Remarks Café – 中\n"
+                      "expect Glo:Remarks Café – ?\n"
+                      "answer Annulé\n"
+                      "lookup Acme Ünits\n"
+                      "press Cancel\n")
+                  .ok());
+  ScopedFrontend scope(&fe);
+  OptionVars v;
+  WindowDef def = option_window();
+  def.title = "R\xe9sum\xe9";
+  Window win(def);
+  v.bind(win);
+  ASSERT_TRUE(win.open().ok());
+  std::string asked;
+  run_loop(win, [&](Window&, const Event& ev) {
+    if (!ev.is(EventKind::Accepted, "?Glo:Remarks")) return;
+    EXPECT_EQ(message("D\xe9j\xe0 vu?", "Caf\xe9", Icon::None, "&Oui|Annul\xe9", 1), 2);
+    LookupRequest req;
+    req.window = "MANUFCTRBROWSE";
+    req.partial = "\xdc";
+    req.exists = [&](const std::string& k) {
+      asked = k;
+      return true;
+    };
+    EXPECT_EQ(lookup(req).key, "Acme \xdcnits");
+  });
+  EXPECT_TRUE(fe.finish().ok()) << fe.finish().ToString();
+  EXPECT_EQ(std::string(v.remarks.raw()), "Caf\xe9 \x96 ?    ");
+  EXPECT_EQ(asked, "Acme \xdcnits");
+  EXPECT_EQ(fe.transcript(),
+            "window \"Résumé\"\n"
+            "  > type Glo:Remarks Café – ?\n"
+            "  > expect Glo:Remarks Café – ?\n"
+            "  message \"Café\" [none] \"Déjà vu?\" buttons \"&Oui|Annulé\" default 1 -> 2 "
+            "\"Annulé\"\n"
+            "  lookup MANUFCTRBROWSE at \"Ü\" -> \"Acme Ünits\"\n"
+            "  > press Cancel\n"
+            "close \"Résumé\"\n");
+}
+
+// A person at a terminal: lines handed out one at a time, prompts and what was told kept.
+class FakePerson : public ScriptedFrontend::Person {
+ public:
+  explicit FakePerson(std::deque<std::string> lines) : lines_(std::move(lines)) {}
+  Read read_line(const std::string& prompt, bool nowait, std::string* line) override {
+    if (nowait) return Read::Nothing;
+    prompts += prompt + "\n";
+    if (lines_.empty()) return Read::End;
+    *line = lines_.front();
+    lines_.pop_front();
+    return Read::Line;
+  }
+  void tell(const std::string& text) override { told += text + "\n"; }
+  std::string prompts, told;
+
+ private:
+  std::deque<std::string> lines_;
+};
+
+TEST(Person, WrongAnswersAreExplainedAndAskedAgain) {
+  // Each case: the lines typed, what the person is told, and what the run ends with.
+  struct Case {
+    const char* name;
+    std::deque<std::string> lines;
+    const char* told;
+    const char* transcript;
+  };
+  const Case cases[] = {
+      {"a button the box lacks", {"answer Yess", "answer No"},
+       "input line 1: message box \"Q\" \"Sure?\" has no button \"Yess\"; its buttons are "
+       "&Yes|&No|Cancel",
+       "-> 2 \"&No\""},
+      {"an action for something else", {"lookup cancel", "answer #1"},
+       "input line 1: a message box waits (\"Q\" \"Sure?\"): answer one of &Yes|&No|Cancel",
+       "-> 1 \"&Yes\""},
+      {"a line the language does not take", {"fly away", "", "answer yes"},
+       "input:1: unknown action \"fly\"", "-> 1 \"&Yes\""},
+      {"help shows the buttons", {"?", "answer Cancel"}, "answer one of: &Yes|&No|Cancel",
+       "-> 3 \"Cancel\""},
+      {"the end of the input is Cancel", {}, "", "-> 3 \"Cancel\" (end of input)"},
+  };
+  for (const Case& c : cases) {
+    ScriptedFrontend fe;
+    FakePerson person(c.lines);
+    fe.set_person(&person);
+    ScopedFrontend scope(&fe);
+    message("Sure?", "Q", Icon::Question, "&Yes|&No|Cancel", 1);
+    EXPECT_TRUE(fe.finish().ok()) << c.name << ": " << fe.finish().ToString();
+    EXPECT_NE(person.told.find(c.told), std::string::npos) << c.name << ": " << person.told;
+    EXPECT_NE(fe.transcript().find(c.transcript), std::string::npos)
+        << c.name << ": " << fe.transcript();
+    EXPECT_NE(person.prompts.find("message \"Q\" \"Sure?\" [&Yes|&No|Cancel] answer> "),
+              std::string::npos)
+        << person.prompts;
+  }
+
+  // A box without Cancel cannot be answered by the end of the input: the run fails.
+  ScriptedFrontend fe;
+  FakePerson person({});
+  fe.set_person(&person);
+  ScopedFrontend scope(&fe);
+  EXPECT_EQ(message("Done", "NOTE", Icon::None, "&OK", 1), 1);
+  EXPECT_NE(fe.finish().text().find("not answered: the input has ended"), std::string::npos)
+      << fe.finish().ToString();
+}
+
+TEST(Person, WindowHelpListsItsControlsAndTheEndOfInputIsEsc) {
+  ScriptedFrontend fe;
+  FakePerson person({"type Glo:BID_ID B 7", "press Fly", "preview close", "help",
+                     "spin LOC:DXMOVE up 3"});
+  fe.set_person(&person);
+  ScopedFrontend scope(&fe);
+  OptionVars v;
+  Window win(option_window());
+  v.bind(win);
+  ASSERT_TRUE(win.open().ok());
+  run_loop(win);
+  EXPECT_FALSE(win.is_open());
+  EXPECT_TRUE(fe.finish().ok()) << fe.finish().ToString();
+  EXPECT_EQ(std::string(v.bid.raw()), "B 7       ");
+  EXPECT_EQ(v.dx(), D("0.3"));
+  const std::string& t = person.told;
+  EXPECT_NE(t.find("input line 2: window \"Options\" has no control \"Fly\""), std::string::npos)
+      << t;
+  EXPECT_NE(t.find("input line 3: window \"Options\" waits for a window action, not \"preview "
+                   "close\""),
+            std::string::npos)
+      << t;
+  // help: the controls with what they show now.
+  EXPECT_NE(t.find("?Glo:BID_ID  entry \"B 7\"  (Enter Bid ID)"), std::string::npos) << t;
+  EXPECT_NE(t.find("spin \"0.00\""), std::string::npos) << t;
+  EXPECT_NE(t.find("check [ ] \"Minority\""), std::string::npos) << t;
+  EXPECT_NE(t.find("button \"&Print\""), std::string::npos) << t;
+  EXPECT_NE(fe.transcript().find("> key Esc (end of input)\nclose \"Options\""),
+            std::string::npos)
+      << fe.transcript();
+}
+
+TEST(Person, LookupPromptShowsTheRowsAroundThePosition) {
+  const std::vector<std::string> keys = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO",
+                                         "FOXTROT", "GOLF", "HOTEL", "INDIA", "JULIET", "KILO"};
+  ScriptedFrontend fe;
+  FakePerson person({"lookup ZULU", "lookup current"});
+  fe.set_person(&person);
+  ScopedFrontend scope(&fe);
+  LookupRequest req;
+  req.window = "MANUFCTRBROWSE";
+  req.partial = "EC";
+  req.exists = [&](const std::string& k) {
+    return std::find(keys.begin(), keys.end(), k) != keys.end();
+  };
+  req.positioned = [](const std::string&) { return std::string("ECHO"); };
+  req.around = [&](const std::string&, int before, int after, int* at) {
+    *at = before;
+    return std::vector<std::string>(keys.begin() + 4 - before, keys.begin() + 5 + after);
+  };
+  EXPECT_EQ(lookup(req).key, "ECHO");
+  EXPECT_NE(person.prompts.find("  \"BRAVO\"\n  \"CHARLIE\"\n  \"DELTA\"\n> \"ECHO\"\n  "
+                                "\"FOXTROT\"\n"),
+            std::string::npos)
+      << person.prompts;
+  EXPECT_NE(person.prompts.find("\"KILO\"\nlookup MANUFCTRBROWSE at \"EC\""), std::string::npos)
+      << person.prompts;
+  EXPECT_NE(person.told.find("input line 1: lookup MANUFCTRBROWSE has no record \"ZULU\""),
+            std::string::npos)
+      << person.told;
 }
 
 }  // namespace
