@@ -224,9 +224,9 @@ TEST(Script, TypedTextMeetsTheFieldInWindows1252AndTheTranscriptIsUtf8) {
   // what the transcript shows of the window, the box and the lookup is UTF-8 again.
   ScriptedFrontend fe;
   ASSERT_TRUE(fe.load("type Glo:Remarks Café – 中\n"
-                      "expect Glo:Remarks Café – ?\n"
                       "answer Annulé\n"
                       "lookup Acme Ünits\n"
+                      "expect Glo:Remarks Café – ?\n"
                       "press Cancel\n")
                   .ok());
   ScopedFrontend scope(&fe);
@@ -255,10 +255,10 @@ TEST(Script, TypedTextMeetsTheFieldInWindows1252AndTheTranscriptIsUtf8) {
   EXPECT_EQ(fe.transcript(),
             "window \"Résumé\"\n"
             "  > type Glo:Remarks Café – ?\n"
-            "  > expect Glo:Remarks Café – ?\n"
             "  message \"Café\" [none] \"Déjà vu?\" buttons \"&Oui|Annulé\" default 1 -> 2 "
             "\"Annulé\"\n"
             "  lookup MANUFCTRBROWSE at \"Ü\" -> \"Acme Ünits\"\n"
+            "  > expect Glo:Remarks Café – ?\n"
             "  > press Cancel\n"
             "close \"Résumé\"\n");
 }
@@ -343,7 +343,7 @@ TEST(Person, WindowHelpListsItsControlsAndTheEndOfInputIsEsc) {
   EXPECT_FALSE(win.is_open());
   EXPECT_TRUE(fe.finish().ok()) << fe.finish().ToString();
   EXPECT_EQ(std::string(v.bid.raw()), "B 7       ");
-  EXPECT_EQ(v.dx(), D("0.3"));
+  EXPECT_EQ(v.dx(), testing::D("0.3"));
   const std::string& t = person.told;
   EXPECT_NE(t.find("input line 2: window \"Options\" has no control \"Fly\""), std::string::npos)
       << t;
