@@ -77,8 +77,13 @@ std::vector<std::string> Browse::around(std::string_view partial, int before, in
   // The rows before: from the positioned row's key backwards.
   set_key(pos);
   if (file_.set_from(key_).ok()) {
-    while (static_cast<int>(out.size()) < before && file_.previous().ok() && in_range())
-      out.push_back(locator_value());
+    bool first = true;
+    while (static_cast<int>(out.size()) < before && file_.previous().ok() && in_range()) {
+      std::string v = locator_value();
+      // Reading back from the positioned row's key may give that row first.
+      if (!(first && v == pos)) out.push_back(v);
+      first = false;
+    }
   }
   restore();
   std::reverse(out.begin(), out.end());

@@ -89,6 +89,19 @@ TEST_F(HostTest, SetDataAndScriptReachTheProcedure) {
   EXPECT_EQ(o.err, "");
 }
 
+TEST_F(HostTest, SetTakesUtf8AndTheGlobalHoldsItAsAFieldDoes) {
+  // "Crème brûl" is 10 characters (12 bytes of UTF-8): it fits a STRING(10) global.
+  Script("answer OK\nlookup cancel\nanswer OK\n");
+  Outcome o = Tendix(
+      "run SHOWSETTINGS --data data --script script.txt --set \"Glo:Manufac=Bäckerei Größe\" "
+      "--set \"Glo:MfrRef=Crème brûl\"");
+  EXPECT_EQ(o.rc, 0) << o.err;
+  EXPECT_NE(o.out.find("Glo:Manufac=Bäckerei Größe GLO:Pellam"), std::string::npos) << o.out;
+  o = Tendix("run SHOWSETTINGS --data data --script script.txt --set \"Glo:MfrRef=Crème brûlé\"");
+  EXPECT_EQ(o.rc, 2);
+  EXPECT_NE(o.err.find("does not fit Glo:MfrRef (STRING(10))"), std::string::npos) << o.err;
+}
+
 TEST_F(HostTest, BadSettingsAreRefusedBeforeTheCall) {
   struct Case {
     const char* set;

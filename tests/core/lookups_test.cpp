@@ -102,6 +102,40 @@ TEST_F(LookupTest, PositionedByThePartialEntryAndChosen) {
   }
 }
 
+TEST_F(LookupTest, APersonSeesTheRowsAroundThePosition) {
+  // At the terminal the lookup prompt shows up to 3 rows before the position and 6 after,
+  // in key order (NOCASE), the positioned one marked.
+  class Person : public ui::ScriptedFrontend::Person {
+   public:
+    Read read_line(const std::string& prompt, bool, std::string* line) override {
+      shown = prompt;
+      *line = "lookup current";
+      return Read::Line;
+    }
+    void tell(const std::string&) override {}
+    std::string shown;
+  };
+  struct Case {
+    const char* typed;
+    const char* rows;
+  };
+  const Case cases[] = {
+      {"bak", "  \"Acme Dairy\"\n  \"ACME FOODS\"\n> \"BAKERY BROS\"\n  \"ZEST COMPANY\"\n"},
+      {"", "> \"Acme Dairy\"\n  \"ACME FOODS\"\n  \"BAKERY BROS\"\n  \"ZEST COMPANY\"\n"},
+      {"zz", "  \"Acme Dairy\"\n  \"ACME FOODS\"\n  \"BAKERY BROS\"\n> \"ZEST COMPANY\"\n"},
+  };
+  for (const Case& c : cases) {
+    ui::ScriptedFrontend fe;
+    Person person;
+    fe.set_person(&person);
+    ui::ScopedFrontend scope(&fe);
+    Call(MANUFCTRBROWSE, c.typed);
+    EXPECT_EQ(GlobalResponse, kResponseCompleted) << c.typed;
+    EXPECT_EQ(person.shown.rfind(c.rows, 0), 0u) << c.typed << ":\n" << person.shown;
+    EXPECT_EQ(MANUF::Used, 0);
+  }
+}
+
 TEST_F(LookupTest, CancelledOrUnknownKeepsTheBufferAndAnswersCancelled) {
   for (const char* script : {"lookup cancel", "lookup \"NO SUCH BRAND\""}) {
     Scripted sc(script);

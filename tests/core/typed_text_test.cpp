@@ -157,6 +157,9 @@ Outcome OnTerminal(const std::string& args, const std::string& typed) {
 class TypedTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // fontconfig keeps its configuration for the life of the process: not a leak of tendix's.
+    std::ofstream("lsan.supp") << "leak:libfontconfig.so\n";
+    ::setenv("LSAN_OPTIONS", ("suppressions=" + fs::absolute("lsan.supp").string()).c_str(), 1);
     fs::remove_all("data");
     fs::create_directories("data");
     fs::current_path("data");
@@ -175,7 +178,6 @@ class TypedTextTest : public ::testing::Test {
     PRODUCT::file.clear();
     PRODUCT::rec().MANUFAC = utf8_to_cp1252(kBrand);
     PRODUCT::rec().PROD_CODE = "AU-1";
-    PRODUCT::rec().DESCRIP = "Unit pack";
     add(PRODUCT::file);
     PRODUCT::file.close();
     ASSERT_TRUE(HEADBID::file.open().ok());
@@ -241,9 +243,9 @@ TEST_F(TypedTextTest, ScriptTerminalAndSetReachTheRecordsAndPrintTheirGlyphs) {
       {"quote, terminal", Way::Terminal, "DISTQUOTERPTMNU", "DistQuoteRpt", quote, "",
        {kBrand, kRemarks, kAgency, "AU-1"}},
       {"bid listing, script", Way::Script, "BIDLISTINGRPTMNU", "BidListingRpt", listing, "",
-       {kAgency, "B1", "AU-1"}},
+       {kAgency, "B1", "Manufacturer: " + kBrand}},
       {"bid listing, terminal", Way::Terminal, "BIDLISTINGRPTMNU", "BidListingRpt", listing, "",
-       {kAgency, "B1", "AU-1"}},
+       {kAgency, "B1", "Manufacturer: " + kBrand}},
       {"product list, --set", Way::Set, "PRODUCTLISTPRINT", "ProductListPrint",
        "answer Yes\npreview close\n", "--set \"Glo:Manufac=" + kBrand + "\"",
        {kBrand, "AU-1"}},
@@ -303,7 +305,7 @@ TEST_F(TypedTextTest, TheTerminalExplainsAWrongAnswerAndTheRightOneCompletesTheR
   EXPECT_NE(t.find("?Print  button \"&Print\""), std::string::npos) << t;
   // The run went through: the report was previewed once, the window closed by Cancel.
   EXPECT_NE(o.transcript.find("preview \"DistQuoteRpt\""), std::string::npos) << o.transcript;
-  EXPECT_NE(o.transcript.find("> press Cancel\nclose \"Distributor Quote Report\""),
+  EXPECT_NE(o.transcript.find("> press Cancel\n  close \"Distributor Quote Report\""),
             std::string::npos)
       << o.transcript;
   EXPECT_TRUE(fs::exists("out/DistQuoteRpt.pdf"));
@@ -331,7 +333,7 @@ TEST_F(TypedTextTest, TheEndOfTheInputCancelsAndAPreviewWithoutAnOutputFolderIsK
                               "\" -> close (end of input)"),
             std::string::npos)
       << o.transcript;
-  EXPECT_NE(o.transcript.find("> key Esc (end of input)\nclose \"Distributor Quote Report\""),
+  EXPECT_NE(o.transcript.find("> key Esc (end of input)\n  close \"Distributor Quote Report\""),
             std::string::npos)
       << o.transcript;
   EXPECT_FALSE(fs::exists(folder)) << folder;  // gone with the run
