@@ -9,7 +9,8 @@ namespace tdx::core {
 Browse::Browse(store::KeyedFile& file, int key, int fixed) : file_(file), key_(key), fixed_(fixed) {
   comps_ = file_.decl().keys[static_cast<size_t>(key_)].components;
   for (int i = 0; i < fixed_; ++i)
-    fixed_vals_.push_back(std::string(clip(file_.field(static_cast<size_t>(comps_[i])).get().text())));
+    fixed_vals_.push_back(
+        std::string(clip(file_.field(static_cast<size_t>(comps_[i])).get().text())));
   saved_rec_.assign(file_.record(), file_.record() + file_.record_size());
   for (size_t i = 0; i < file_.decl().memos.size(); ++i) saved_memos_.push_back(file_.memo(i));
 }
@@ -22,7 +23,8 @@ void Browse::restore() {
 void Browse::set_key(std::string_view locator) {
   file_.clear();
   for (int i = 0; i < fixed_; ++i)
-    (void)file_.field(static_cast<size_t>(comps_[i])).set(Value(fixed_vals_[static_cast<size_t>(i)]));
+    (void)file_.field(static_cast<size_t>(comps_[i]))
+        .set(Value(fixed_vals_[static_cast<size_t>(i)]));
   (void)file_.field(static_cast<size_t>(comps_.back())).set(Value(std::string(locator)));
 }
 
@@ -68,8 +70,7 @@ std::vector<std::string> Browse::rows(std::string_view partial, int n) {
   return out;
 }
 
-std::vector<std::string> Browse::around(std::string_view partial, int before, int after,
-                                        int* at) {
+std::vector<std::string> Browse::around(std::string_view partial, int before, int after, int* at) {
   *at = -1;
   std::string pos = positioned(partial);
   if (pos.empty()) return {};

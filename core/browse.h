@@ -59,8 +59,8 @@ class Browse {
   store::KeyedFile& file_;
   int key_;
   int fixed_;
-  std::vector<int> comps_;              // field indexes of the key's components
-  std::vector<std::string> fixed_vals_; // clipped text of the fixed components
+  std::vector<int> comps_;               // field indexes of the key's components
+  std::vector<std::string> fixed_vals_;  // clipped text of the fixed components
   std::vector<unsigned char> saved_rec_;
   std::vector<std::string> saved_memos_;
 };

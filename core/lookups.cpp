@@ -15,11 +15,11 @@ namespace {
 
 struct LookupDef {
   const char* window;
-  const char* title;        // "Manufacturer" reads "Brand" with brand wording
+  const char* title;  // "Manufacturer" reads "Brand" with brand wording
   store::KeyedFile& file;
   int32_t& used;
   int key;
-  int fixed;                // leading key components that limit the list
+  int fixed;  // leading key components that limit the list
 };
 
 void ShowOpenError(const store::KeyedFile& file, const Status& s) {
@@ -73,28 +73,29 @@ using tdx::core::RunLookup;
 extern "C" {
 
 void MANUFCTRBROWSE(void) {
-  RunLookup({"MANUFCTRBROWSE", "Select a Manufacturer", MANUF::file, MANUF::Used, MAN::BY_MANUF, 0});
+  RunLookup(
+      {"MANUFCTRBROWSE", "Select a Manufacturer", MANUF::file, MANUF::Used, MAN::BY_MANUF, 0});
 }
 void DISTRIBUTORBROWSE(void) {
-  RunLookup({"DISTRIBUTORBROWSE", "Select a Distributor", DISTRI::file, DISTRI::Used,
-             DIS::BY_DISTRI, 0});
+  RunLookup(
+      {"DISTRIBUTORBROWSE", "Select a Distributor", DISTRI::file, DISTRI::Used, DIS::BY_DISTRI, 0});
 }
 void AGENCYBROWSE(void) {
   RunLookup({"AGENCYBROWSE", "Select an Agency", AGENCY::file, AGENCY::Used, AGE::BY_AGENCY, 0});
 }
 void PRODUCTBROWSE(void) {
-  RunLookup({"PRODUCTBROWSE", "Select a Product", PRODUCT::file, PRODUCT::Used,
-             PRD::BY_PROD_CODE, 0});
+  RunLookup(
+      {"PRODUCTBROWSE", "Select a Product", PRODUCT::file, PRODUCT::Used, PRD::BY_PROD_CODE, 0});
 }
 void PRODUCTBROWSE2(void) {
   // The products of the brand in the buffer; without a brand, every product by its code.
   if (PRODUCT::rec().MANUFAC.blank()) {
-    RunLookup({"PRODUCTBROWSE2", "Select a Product", PRODUCT::file, PRODUCT::Used,
-               PRD::BY_PROD_CODE, 0});
+    RunLookup(
+        {"PRODUCTBROWSE2", "Select a Product", PRODUCT::file, PRODUCT::Used, PRD::BY_PROD_CODE, 0});
     return;
   }
-  RunLookup({"PRODUCTBROWSE2", "Select a Product of the Manufacturer", PRODUCT::file,
-             PRODUCT::Used, PRD::BY_MAN_PRO, 1});
+  RunLookup({"PRODUCTBROWSE2", "Select a Product of the Manufacturer", PRODUCT::file, PRODUCT::Used,
+             PRD::BY_MAN_PRO, 1});
 }
 void BIDBROWSE(void) {
   RunLookup({"BIDBROWSE", "Select a Bid", HEADBID::file, HEADBID::Used, HEA::BY_BID_ID, 0});

@@ -71,7 +71,7 @@ HostFrontend::~HostFrontend() {
 Status HostFrontend::finish() const { return inner_.finish(); }
 
 ui::ScriptedFrontend::Person::Read HostFrontend::read_line(const std::string& prompt, bool nowait,
-                                                          std::string* line) {
+                                                           std::string* line) {
   if (nowait && !LineReady()) return Read::Nothing;
   if (!nowait) {
     wipe_progress();

@@ -64,8 +64,8 @@ class HostFrontend : public ui::Frontend, private ui::ScriptedFrontend::Person {
   ui::ScriptedFrontend inner_;
   bool interactive_;
   bool progress_;
-  std::string preview_dir_;  // the run's folder for previewed pages, "" until one is made
-  std::string shown_;  // the progress line on the terminal, "" when none
+  std::string preview_dir_;    // the run's folder for previewed pages, "" until one is made
+  std::string shown_;          // the progress line on the terminal, "" when none
   std::FILE* echo_ = nullptr;  // the transcript stream (standard output behind a wipe)
 };
 

@@ -130,8 +130,8 @@ std::string date_text(int32_t day) { return day > 0 ? format_picture(Value(day),
 
 bool is_window_act(ScriptedFrontend::Act a) {
   using A = ScriptedFrontend::Act;
-  return a == A::Type || a == A::Press || a == A::Key || a == A::Select ||
-         a == A::DoubleClick || a == A::Scroll || a == A::Spin || a == A::Expect;
+  return a == A::Type || a == A::Press || a == A::Key || a == A::Select || a == A::DoubleClick ||
+         a == A::Scroll || a == A::Spin || a == A::Expect;
 }
 
 }  // namespace
@@ -198,12 +198,18 @@ Status ScriptedFrontend::parse(std::string_view script, std::string_view name, i
       take_word(rest, &a.target);
       take_word(rest, &how);
       for (char& c : how) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (how == "up") a.scroll = ScrollKind::RowUp;
-      else if (how == "down") a.scroll = ScrollKind::RowDown;
-      else if (how == "pgup") a.scroll = ScrollKind::PageUp;
-      else if (how == "pgdn") a.scroll = ScrollKind::PageDown;
-      else if (how == "top") a.scroll = ScrollKind::Top;
-      else if (how == "bottom") a.scroll = ScrollKind::Bottom;
+      if (how == "up")
+        a.scroll = ScrollKind::RowUp;
+      else if (how == "down")
+        a.scroll = ScrollKind::RowDown;
+      else if (how == "pgup")
+        a.scroll = ScrollKind::PageUp;
+      else if (how == "pgdn")
+        a.scroll = ScrollKind::PageDown;
+      else if (how == "top")
+        a.scroll = ScrollKind::Top;
+      else if (how == "bottom")
+        a.scroll = ScrollKind::Bottom;
       else if (how == "drag") {
         a.scroll = ScrollKind::Drag;
         take_word(rest, &pct);
@@ -219,9 +225,12 @@ Status ScriptedFrontend::parse(std::string_view script, std::string_view name, i
       take_word(rest, &count);
       int c = 1;
       if (!count.empty() && !parse_int(count, &c)) return err("spin count must be a number");
-      if (same_label(dir, "up")) a.number = c;
-      else if (same_label(dir, "down")) a.number = -c;
-      else return err("spin needs up or down");
+      if (same_label(dir, "up"))
+        a.number = c;
+      else if (same_label(dir, "down"))
+        a.number = -c;
+      else
+        return err("spin needs up or down");
     } else if (verb == "answer") {
       a.act = Act::Answer;
       if (!rest_text(rest, &a.text, &quoted)) return err("unterminated quote");
@@ -232,14 +241,19 @@ Status ScriptedFrontend::parse(std::string_view script, std::string_view name, i
     } else if (verb == "lookup") {
       a.act = Act::Lookup;
       if (!rest_text(rest, &a.text, &quoted)) return err("unterminated quote");
-      if (!quoted && same_label(a.text, "cancel")) a.cancel = true;
-      else if (!quoted && same_label(a.text, "current")) a.current = true;
-      else if (!quoted && a.text.empty()) return err("lookup needs a key value, cancel or current");
+      if (!quoted && same_label(a.text, "cancel"))
+        a.cancel = true;
+      else if (!quoted && same_label(a.text, "current"))
+        a.current = true;
+      else if (!quoted && a.text.empty())
+        return err("lookup needs a key value, cancel or current");
     } else if (verb == "date") {
       a.act = Act::Date;
       std::string d = trim(rest);
-      if (same_label(d, "cancel")) a.cancel = true;
-      else if (!parse_date(d, &a.day)) return err("date needs mm/dd/yyyy, yyyy-mm-dd or cancel");
+      if (same_label(d, "cancel"))
+        a.cancel = true;
+      else if (!parse_date(d, &a.day))
+        return err("date needs mm/dd/yyyy, yyyy-mm-dd or cancel");
     } else if (verb == "output") {
       a.act = Act::Output;
       std::string w;
@@ -251,14 +265,22 @@ Status ScriptedFrontend::parse(std::string_view script, std::string_view name, i
         std::string key = eq == std::string::npos ? w : w.substr(0, eq);
         for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (eq == std::string::npos) {
-          if (key == "cancel") a.cancel = true;
-          else if (key == "preview") a.output.preview = true;
-          else if (key == "print") a.output.print = true;
-          else if (key == "fax") a.output.fax = true;
-          else if (key == "email") a.output.email = true;
-          else if (key == "pdf") a.output.pdf = true;
-          else if (key == "offpeak") a.output.off_peak = true;
-          else return err("unknown output choice \"" + w + "\"");
+          if (key == "cancel")
+            a.cancel = true;
+          else if (key == "preview")
+            a.output.preview = true;
+          else if (key == "print")
+            a.output.print = true;
+          else if (key == "fax")
+            a.output.fax = true;
+          else if (key == "email")
+            a.output.email = true;
+          else if (key == "pdf")
+            a.output.pdf = true;
+          else if (key == "offpeak")
+            a.output.off_peak = true;
+          else
+            return err("unknown output choice \"" + w + "\"");
           any = true;
           continue;
         }
@@ -277,22 +299,33 @@ Status ScriptedFrontend::parse(std::string_view script, std::string_view name, i
           }
           value = unq;
         }
-        if (key == "to") a.output.email_to = value;
-        else if (key == "file") a.output.pdf_file = value;
-        else if (key == "name") a.output.to_name = value;
-        else if (key == "company") a.output.to_company = value;
-        else if (key == "number") a.output.fax_number = value;
-        else if (key == "subject") a.output.subject = value;
-        else if (key == "comments") a.output.comments = value;
-        else return err("unknown output field \"" + key + "\"");
+        if (key == "to")
+          a.output.email_to = value;
+        else if (key == "file")
+          a.output.pdf_file = value;
+        else if (key == "name")
+          a.output.to_name = value;
+        else if (key == "company")
+          a.output.to_company = value;
+        else if (key == "number")
+          a.output.fax_number = value;
+        else if (key == "subject")
+          a.output.subject = value;
+        else if (key == "comments")
+          a.output.comments = value;
+        else
+          return err("unknown output field \"" + key + "\"");
       }
       if (!any && !a.cancel) return err("output needs a choice (preview, print, fax, email, pdf)");
     } else if (verb == "preview") {
       a.act = Act::Preview;
       std::string w = trim(rest);
-      if (same_label(w, "print")) a.preview = PreviewAnswer::Print;
-      else if (same_label(w, "close")) a.preview = PreviewAnswer::Close;
-      else return err("preview needs print or close");
+      if (same_label(w, "print"))
+        a.preview = PreviewAnswer::Print;
+      else if (same_label(w, "close"))
+        a.preview = PreviewAnswer::Close;
+      else
+        return err("preview needs print or close");
     } else if (verb == "timers") {
       a.act = Act::Timers;
       if (!parse_int(trim(rest), &a.number) || a.number < 1) return err("timers needs N >= 1");
@@ -359,8 +392,7 @@ ScriptedFrontend::Action* ScriptedFrontend::next_action() {
 }
 
 std::string ScriptedFrontend::describe_next() const {
-  if (pos_ >= actions_.size())
-    return person_ ? "the input has ended" : "the script has ended";
+  if (pos_ >= actions_.size()) return person_ ? "the input has ended" : "the script has ended";
   return "the next action (line " + std::to_string(actions_[pos_].line) + ") is \"" +
          actions_[pos_].source + "\"";
 }
@@ -398,8 +430,9 @@ bool ScriptedFrontend::await(const std::string& prompt, const std::function<std:
 bool ScriptedFrontend::reject(const std::string& why) {
   Action* a = next_action();
   if (!person_ || !a) return false;
-  std::string where = why.rfind("line ", 0) == 0 ? "input " + why
-                                                 : "input line " + std::to_string(a->line) + ": " + why;
+  std::string where = why.rfind("line ", 0) == 0
+                          ? "input " + why
+                          : "input line " + std::to_string(a->line) + ": " + why;
   person_->tell(person_text(where) + "; `help` shows what it takes");
   ++pos_;
   return true;
@@ -427,8 +460,8 @@ std::string ScriptedFrontend::window_help(Window& win) const {
                   std::string(win.timer() > 0 ? " | timers N" : "") + "\nits controls:\n";
   for (int id : win.control_ids()) {
     const ControlDef* d = win.control_def(id);
-    if (!d || d->label.empty() || d->kind == ControlKind::Prompt ||
-        d->kind == ControlKind::Group || win.hidden(d->label))
+    if (!d || d->label.empty() || d->kind == ControlKind::Prompt || d->kind == ControlKind::Group ||
+        win.hidden(d->label))
       continue;
     std::string shown;
     switch (d->kind) {
@@ -451,8 +484,10 @@ std::string ScriptedFrontend::window_help(Window& win) const {
     std::string msg = st && !st->msg.empty() ? st->msg : d->msg;
     h += "  " + d->label + "  " + control_kind_name(d->kind) + " " + shown;
     if (!msg.empty() && d->kind != ControlKind::Button) h += "  (" + msg + ")";
-    if (!win.usable(id)) h += "  disabled";
-    else if (d->read_only) h += "  read-only";
+    if (!win.usable(id))
+      h += "  disabled";
+    else if (d->read_only)
+      h += "  read-only";
     h += "\n";
   }
   return h;
@@ -475,7 +510,8 @@ int ScriptedFrontend::resolve(Window& win, const Action& a, UserInput* out, std:
     case Act::Type:
     case Act::Spin:
     case Act::Expect: {
-      int id = a.act == Act::Expect ? win.find_for_pressing(a.target) : win.find_for_typing(a.target);
+      int id =
+          a.act == Act::Expect ? win.find_for_pressing(a.target) : win.find_for_typing(a.target);
       if (!id && a.act == Act::Expect) id = win.find_for_typing(a.target);
       if (!id) return 1;
       if (a.act == Act::Expect) {
@@ -581,7 +617,8 @@ Wait ScriptedFrontend::next_input(Window& win, bool timer_running, UserInput* ou
     if (after_failure()) return Wait::Stop;
     // A person is asked only when the window waits; during a report run a line already typed
     // is taken, otherwise the run goes on.
-    await("window " + q(win.title()), [&] { return window_help(win); }, timer_running);
+    await(
+        "window " + q(win.title()), [&] { return window_help(win); }, timer_running);
     Action* a = next_action();
     auto wait_or_fail = [&](const std::string& why) {
       if (timer_running) {
@@ -676,16 +713,19 @@ int ScriptedFrontend::message_box(const MessageBox& box) {
       line(shown + " -> not answered");
       return box.default_button;
     }
-    await("message " + q(box.caption) + " " + q(box.text) + " [" + list + "] answer", [&] {
-      return "message " + q(box.caption) + ": " + q(box.text) + "\nanswer one of: " + list +
-             " (answer BUTTON, or answer #N for the Nth)\n";
-    }, false);
+    await(
+        "message " + q(box.caption) + " " + q(box.text) + " [" + list + "] answer",
+        [&] {
+          return "message " + q(box.caption) + ": " + q(box.text) + "\nanswer one of: " + list +
+                 " (answer BUTTON, or answer #N for the Nth)\n";
+        },
+        false);
     Action* a = next_action();
     if (!a && person_ && input_ended_) {
       // The end of the input is Cancel where the box has one.
       if (int n = button_named("Cancel"); n > 0) {
-        line(shown + " -> " + std::to_string(n) + " " +
-             q(box.buttons[static_cast<size_t>(n - 1)]) + " (end of input)");
+        line(shown + " -> " + std::to_string(n) + " " + q(box.buttons[static_cast<size_t>(n - 1)]) +
+             " (end of input)");
         return n;
       }
     }
@@ -694,8 +734,8 @@ int ScriptedFrontend::message_box(const MessageBox& box) {
                       "): answer one of " + list))
         continue;
       line(shown);
-      fail("message box " + q(box.caption) + " " + q(box.text) + " not answered: " +
-           describe_next());
+      fail("message box " + q(box.caption) + " " + q(box.text) +
+           " not answered: " + describe_next());
       return box.default_button;
     }
     int n = 0;
@@ -744,12 +784,13 @@ LookupAnswer ScriptedFrontend::lookup(const LookupRequest& req) {
       return {};
     }
     // The person sees the rows around the position before choosing.
-    await(lookup_rows(req) + "lookup " + req.window + " at " + q(req.partial) + " (" + takes + ")",
-          [&] {
-            return shown + "\n" + lookup_rows(req) + "> marks the row `lookup current` takes; " +
-                   takes + "\n";
-          },
-          false);
+    await(
+        lookup_rows(req) + "lookup " + req.window + " at " + q(req.partial) + " (" + takes + ")",
+        [&] {
+          return shown + "\n" + lookup_rows(req) + "> marks the row `lookup current` takes; " +
+                 takes + "\n";
+        },
+        false);
     Action* a = next_action();
     if (!a && person_ && input_ended_) {
       line(shown + " -> cancelled (end of input)");
@@ -799,15 +840,16 @@ LookupAnswer ScriptedFrontend::lookup(const LookupRequest& req) {
 }
 
 DateAnswer ScriptedFrontend::select_date(const DateRequest& req) {
-  std::string shown = "date" + (req.title.empty() ? "" : " " + q(req.title)) + " at " +
-                      date_text(req.day);
+  std::string shown =
+      "date" + (req.title.empty() ? "" : " " + q(req.title)) + " at " + date_text(req.day);
   const std::string takes = "date mm/dd/yyyy | date yyyy-mm-dd | date cancel";
   for (;;) {
     if (after_failure()) {
       line(shown + " -> not answered");
       return {false, req.day};
     }
-    await(shown + " (" + takes + ")", [&] { return shown + "\n" + takes + "\n"; }, false);
+    await(
+        shown + " (" + takes + ")", [&] { return shown + "\n" + takes + "\n"; }, false);
     Action* a = next_action();
     if (!a && person_ && input_ended_) {
       line(shown + " -> cancelled (end of input)");
@@ -838,8 +880,8 @@ bool ScriptedFrontend::output_dialog(OutputChoice* choice) {
       line("output dialog -> not answered");
       return false;
     }
-    await("output dialog (" + takes + ")", [&] { return "output dialog: " + takes + "\n"; },
-          false);
+    await(
+        "output dialog (" + takes + ")", [&] { return "output dialog: " + takes + "\n"; }, false);
     Action* a = next_action();
     if (!a && person_ && input_ended_) {
       line("output dialog -> cancelled (end of input)");
@@ -896,7 +938,8 @@ PreviewAnswer ScriptedFrontend::preview(const PreviewRequest& req) {
       line(shown + " -> not answered");
       return PreviewAnswer::Close;
     }
-    await(shown + " (" + takes + ")", [&] { return shown + "\n" + takes + "\n"; }, false);
+    await(
+        shown + " (" + takes + ")", [&] { return shown + "\n" + takes + "\n"; }, false);
     Action* a = next_action();
     if (!a && person_ && input_ended_) {
       line(shown + " -> close (end of input)");
@@ -915,8 +958,8 @@ PreviewAnswer ScriptedFrontend::preview(const PreviewRequest& req) {
 }
 
 void ScriptedFrontend::print_job(const PrintJobNotice& n) {
-  std::string s = "print " + q(n.title) + " " + std::to_string(n.pages) +
-                  (n.pages == 1 ? " page" : " pages");
+  std::string s =
+      "print " + q(n.title) + " " + std::to_string(n.pages) + (n.pages == 1 ? " page" : " pages");
   if (n.copies != 1) s += " x " + std::to_string(n.copies) + " copies";
   if (!n.printer.empty()) s += " on " + q(field_text(n.printer));
   if (!n.where.empty()) s += " to " + q(field_text(n.where));

@@ -93,8 +93,20 @@ class ScriptedFrontend : public Frontend {
 
   // The action kinds of the script language.
   enum class Act {
-    Type, Press, Key, Select, DoubleClick, Scroll, Spin, Expect,  // window actions
-    Answer, Lookup, Date, Output, Preview, Timers,
+    Type,
+    Press,
+    Key,
+    Select,
+    DoubleClick,
+    Scroll,
+    Spin,
+    Expect,  // window actions
+    Answer,
+    Lookup,
+    Date,
+    Output,
+    Preview,
+    Timers,
   };
   struct Action {
     Act act = Act::Press;

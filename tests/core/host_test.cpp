@@ -29,8 +29,8 @@ std::string Slurp(const fs::path& p) {
 Outcome Tendix(const std::string& args, const std::string& input = "") {
   fs::path in = fs::absolute("stdin.txt");
   std::ofstream(in) << input;
-  std::string cmd = std::string(TENDIX_PATH) + " " + args + " --lib " + HOST_TEST_MODULE +
-                    " <" + in.string() + " >out.txt 2>err.txt";
+  std::string cmd = std::string(TENDIX_PATH) + " " + args + " --lib " + HOST_TEST_MODULE + " <" +
+                    in.string() + " >out.txt 2>err.txt";
   int st = std::system(cmd.c_str());
   Outcome o;
   o.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -117,7 +117,8 @@ TEST_F(HostTest, BadSettingsAreRefusedBeforeTheCall) {
   };
   Script("answer OK\nlookup cancel\nanswer OK\n");
   for (const Case& c : cases) {
-    Outcome o = Tendix(std::string("run SHOWSETTINGS --data data --script script.txt --set ") + c.set);
+    Outcome o =
+        Tendix(std::string("run SHOWSETTINGS --data data --script script.txt --set ") + c.set);
     EXPECT_EQ(o.rc, 2) << c.set;
     EXPECT_NE(o.err.find(c.why), std::string::npos) << c.set << ": " << o.err;
     EXPECT_EQ(o.out, "") << c.set;

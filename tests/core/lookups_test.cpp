@@ -249,8 +249,8 @@ TEST(FaxReport, IncompleteChoicesAreRefusedAndAskedAgain) {
     Scripted sc(std::string(c.output) + "\nanswer OK\noutput print\n");
     FAXREPORT();
     EXPECT_EQ(GlobalResponse, kResponseCompleted) << c.output << "\n" << sc.fe.transcript();
-    EXPECT_NE(sc.fe.transcript().find(c.message), std::string::npos)
-        << c.output << "\n" << sc.fe.transcript();
+    EXPECT_NE(sc.fe.transcript().find(c.message), std::string::npos) << c.output << "\n"
+                                                                     << sc.fe.transcript();
     EXPECT_EQ(FAX::PrintYes, 1);
     EXPECT_EQ(FAX::FaxYes, 0) << c.output;
     EXPECT_TRUE(sc.fe.finish().ok()) << sc.fe.finish().ToString();

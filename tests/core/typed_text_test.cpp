@@ -15,10 +15,10 @@
 
 #include <cerrno>
 #include <csignal>
-#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,8 +138,10 @@ Outcome OnTerminal(const std::string& args, std::vector<Step> steps) {
     pollfd p{master, POLLIN, 0};
     if (::poll(&p, 1, 60000) <= 0) break;  // a minute without a word: give up, do not hang
     ssize_t n = ::read(master, buf, sizeof buf);
-    if (n > 0) o.terminal.append(buf, static_cast<size_t>(n));
-    else if (!(n < 0 && errno == EINTR)) open = false;  // EIO: the program has ended
+    if (n > 0)
+      o.terminal.append(buf, static_cast<size_t>(n));
+    else if (!(n < 0 && errno == EINTR))
+      open = false;  // EIO: the program has ended
   }
   int st = 0;
   if (open) ::kill(pid, SIGKILL);
@@ -214,15 +216,23 @@ std::string PreviewedText(const std::string& stem) {
 }
 
 TEST_F(TypedTextTest, ScriptTerminalAndSetReachTheRecordsAndPrintTheirGlyphs) {
-  const std::string quote = "type Glo:BID_ID B1\n"
-                            "type Glo:Manufac " + kBrand + "\n"
-                            "type Glo:Remarks \"" + kRemarks + "\"\n"
-                            "press &Print\n"
-                            "output preview\n"
-                            "preview close\n"
-                            "press Cancel\n";
-  const std::string listing = "type Glo:Agency " + kAgency + "\n"
-                              "type Glo:Manufac " + kBrand + "\n"
+  const std::string quote =
+      "type Glo:BID_ID B1\n"
+      "type Glo:Manufac " +
+      kBrand +
+      "\n"
+      "type Glo:Remarks \"" +
+      kRemarks +
+      "\"\n"
+      "press &Print\n"
+      "output preview\n"
+      "preview close\n"
+      "press Cancel\n";
+  const std::string listing = "type Glo:Agency " + kAgency +
+                              "\n"
+                              "type Glo:Manufac " +
+                              kBrand +
+                              "\n"
                               "press Print\n"
                               "answer Yes\n"
                               "preview close\n"
@@ -233,21 +243,45 @@ TEST_F(TypedTextTest, ScriptTerminalAndSetReachTheRecordsAndPrintTheirGlyphs) {
     Way way;
     const char* report;  // the export; its previewed PDF is out/<stem>.pdf
     const char* stem;
-    std::string input;   // the script, or what is typed at the terminal
-    std::string sets;    // --set options
+    std::string input;                 // the script, or what is typed at the terminal
+    std::string sets;                  // --set options
     std::vector<std::string> printed;  // texts the PDF must show
   };
   const Case cases[] = {
-      {"quote, script", Way::Script, "DISTQUOTERPTMNU", "DistQuoteRpt", quote, "",
+      {"quote, script",
+       Way::Script,
+       "DISTQUOTERPTMNU",
+       "DistQuoteRpt",
+       quote,
+       "",
        {kBrand, kRemarks, kAgency, "AU-1"}},
-      {"quote, terminal", Way::Terminal, "DISTQUOTERPTMNU", "DistQuoteRpt", quote, "",
+      {"quote, terminal",
+       Way::Terminal,
+       "DISTQUOTERPTMNU",
+       "DistQuoteRpt",
+       quote,
+       "",
        {kBrand, kRemarks, kAgency, "AU-1"}},
-      {"bid listing, script", Way::Script, "BIDLISTINGRPTMNU", "BidListingRpt", listing, "",
+      {"bid listing, script",
+       Way::Script,
+       "BIDLISTINGRPTMNU",
+       "BidListingRpt",
+       listing,
+       "",
        {kAgency, "B1", "Manufacturer: " + kBrand}},
-      {"bid listing, terminal", Way::Terminal, "BIDLISTINGRPTMNU", "BidListingRpt", listing, "",
+      {"bid listing, terminal",
+       Way::Terminal,
+       "BIDLISTINGRPTMNU",
+       "BidListingRpt",
+       listing,
+       "",
        {kAgency, "B1", "Manufacturer: " + kBrand}},
-      {"product list, --set", Way::Set, "PRODUCTLISTPRINT", "ProductListPrint",
-       "answer Yes\npreview close\n", "--set \"Glo:Manufac=" + kBrand + "\"",
+      {"product list, --set",
+       Way::Set,
+       "PRODUCTLISTPRINT",
+       "ProductListPrint",
+       "answer Yes\npreview close\n",
+       "--set \"Glo:Manufac=" + kBrand + "\"",
        {kBrand, "AU-1"}},
   };
   for (const Case& c : cases) {
@@ -272,7 +306,8 @@ TEST_F(TypedTextTest, ScriptTerminalAndSetReachTheRecordsAndPrintTheirGlyphs) {
     }
     std::string pdf = PreviewedText(c.stem);
     ASSERT_FALSE(pdf.empty()) << o.terminal << o.transcript;
-    for (const std::string& t : c.printed) EXPECT_NE(pdf.find(t), std::string::npos) << t << "\n" << pdf;
+    for (const std::string& t : c.printed)
+      EXPECT_NE(pdf.find(t), std::string::npos) << t << "\n" << pdf;
     EXPECT_EQ(pdf.find("Ã"), std::string::npos) << pdf;  // no UTF-8 read as Windows-1252
   }
 }

@@ -12,8 +12,8 @@
 namespace tdx::ui {
 namespace {
 
-using testing::OptionVars;
 using testing::option_window;
+using testing::OptionVars;
 using testing::run_loop;
 
 TEST(Script, ErrorsNameTheLine) {
@@ -88,18 +88,19 @@ TEST(Script, AnswersLookupsDatesOutputAndPreviews) {
   current_frontend().fax_job({7, "555 1234", "Jo Smith", "ACME", "Bid", 2, "submitted"});
   current_frontend().email_sent({"jo@example.com", "Jo", "Quote", "/out/q.pdf", "sent"});
   EXPECT_TRUE(fe.finish().ok()) << fe.finish().ToString();
-  EXPECT_EQ(fe.transcript(),
-            "lookup BIDBROWSE at \"B\" -> \"B 100\"\n"
-            "lookup BIDBROWSE at \"B\" -> cancelled\n"
-            "lookup BIDBROWSE at \"B\" -> \"B 200\"\n"
-            "date at 1/02/2024 -> 3/15/2024\n"
-            "date at 1/02/2024 -> cancelled\n"
-            "output dialog -> print fax name=\"Jo Smith\" number=\"555 1234\" subject=\"Bid\"\n"
-            "output dialog -> cancelled\n"
-            "preview \"DistQuote\" 2 pages in \"/out\" -> print\n"
-            "print \"DistQuote\" 2 pages x 3 copies on \"Spool\" to \"/out/spool\"\n"
-            "fax 7 to \"555 1234\" \"Jo Smith\" \"ACME\" subject \"Bid\" 2 pages: submitted\n"
-            "e-mail to \"jo@example.com\" \"Jo\" subject \"Quote\" attachment \"/out/q.pdf\": sent\n");
+  EXPECT_EQ(
+      fe.transcript(),
+      "lookup BIDBROWSE at \"B\" -> \"B 100\"\n"
+      "lookup BIDBROWSE at \"B\" -> cancelled\n"
+      "lookup BIDBROWSE at \"B\" -> \"B 200\"\n"
+      "date at 1/02/2024 -> 3/15/2024\n"
+      "date at 1/02/2024 -> cancelled\n"
+      "output dialog -> print fax name=\"Jo Smith\" number=\"555 1234\" subject=\"Bid\"\n"
+      "output dialog -> cancelled\n"
+      "preview \"DistQuote\" 2 pages in \"/out\" -> print\n"
+      "print \"DistQuote\" 2 pages x 3 copies on \"Spool\" to \"/out/spool\"\n"
+      "fax 7 to \"555 1234\" \"Jo Smith\" \"ACME\" subject \"Bid\" 2 pages: submitted\n"
+      "e-mail to \"jo@example.com\" \"Jo\" subject \"Quote\" attachment \"/out/q.pdf\": sent\n");
 }
 
 TEST(Script, LookupOfAMissingRecordFails) {
@@ -291,16 +292,22 @@ TEST(Person, WrongAnswersAreExplainedAndAskedAgain) {
     const char* transcript;
   };
   const Case cases[] = {
-      {"a button the box lacks", {"answer Yess", "answer No"},
+      {"a button the box lacks",
+       {"answer Yess", "answer No"},
        "input line 1: message box \"Q\" \"Sure?\" has no button \"Yess\"; its buttons are "
        "&Yes|&No|Cancel",
        "-> 2 \"&No\""},
-      {"an action for something else", {"lookup cancel", "answer #1"},
+      {"an action for something else",
+       {"lookup cancel", "answer #1"},
        "input line 1: a message box waits (\"Q\" \"Sure?\"): answer one of &Yes|&No|Cancel",
        "-> 1 \"&Yes\""},
-      {"a line the language does not take", {"fly away", "", "answer yes"},
-       "input:1: unknown action \"fly\"", "-> 1 \"&Yes\""},
-      {"help shows the buttons", {"?", "answer Cancel"}, "answer one of: &Yes|&No|Cancel",
+      {"a line the language does not take",
+       {"fly away", "", "answer yes"},
+       "input:1: unknown action \"fly\"",
+       "-> 1 \"&Yes\""},
+      {"help shows the buttons",
+       {"?", "answer Cancel"},
+       "answer one of: &Yes|&No|Cancel",
        "-> 3 \"Cancel\""},
       {"the end of the input is Cancel", {}, "", "-> 3 \"Cancel\" (end of input)"},
   };
@@ -331,8 +338,8 @@ TEST(Person, WrongAnswersAreExplainedAndAskedAgain) {
 
 TEST(Person, WindowHelpListsItsControlsAndTheEndOfInputIsEsc) {
   ScriptedFrontend fe;
-  FakePerson person({"type Glo:BID_ID B 7", "press Fly", "preview close", "help",
-                     "spin LOC:DXMOVE up 3"});
+  FakePerson person(
+      {"type Glo:BID_ID B 7", "press Fly", "preview close", "help", "spin LOC:DXMOVE up 3"});
   fe.set_person(&person);
   ScopedFrontend scope(&fe);
   OptionVars v;
@@ -356,14 +363,13 @@ TEST(Person, WindowHelpListsItsControlsAndTheEndOfInputIsEsc) {
   EXPECT_NE(t.find("spin \"0.00\""), std::string::npos) << t;
   EXPECT_NE(t.find("check [ ] \"Minority\""), std::string::npos) << t;
   EXPECT_NE(t.find("button \"&Print\""), std::string::npos) << t;
-  EXPECT_NE(fe.transcript().find("> key Esc (end of input)\nclose \"Options\""),
-            std::string::npos)
+  EXPECT_NE(fe.transcript().find("> key Esc (end of input)\nclose \"Options\""), std::string::npos)
       << fe.transcript();
 }
 
 TEST(Person, LookupPromptShowsTheRowsAroundThePosition) {
-  const std::vector<std::string> keys = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO",
-                                         "FOXTROT", "GOLF", "HOTEL", "INDIA", "JULIET", "KILO"};
+  const std::vector<std::string> keys = {"ALPHA", "BRAVO", "CHARLIE", "DELTA",  "ECHO", "FOXTROT",
+                                         "GOLF",  "HOTEL", "INDIA",   "JULIET", "KILO"};
   ScriptedFrontend fe;
   FakePerson person({"lookup ZULU", "lookup current"});
   fe.set_person(&person);
