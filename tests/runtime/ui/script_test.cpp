@@ -228,7 +228,8 @@ TEST(Script, TypedTextMeetsTheFieldInWindows1252AndTheTranscriptIsUtf8) {
                       "answer Annulé\n"
                       "lookup Acme Ünits\n"
                       "expect Glo:Remarks Café – ?\n"
-                      "press Cancel\n")
+                      "press Cancel\n"
+                      "output email name=\"José Müller\" subject=Café\n")
                   .ok());
   ScopedFrontend scope(&fe);
   OptionVars v;
@@ -250,6 +251,10 @@ TEST(Script, TypedTextMeetsTheFieldInWindows1252AndTheTranscriptIsUtf8) {
     };
     EXPECT_EQ(lookup(req).key, "Acme \xdcnits");
   });
+  OutputChoice out;
+  ASSERT_TRUE(output_dialog(&out));
+  EXPECT_EQ(out.to_name, "Jos\xe9 M\xfcller");
+  EXPECT_EQ(out.subject, "Caf\xe9");
   EXPECT_TRUE(fe.finish().ok()) << fe.finish().ToString();
   EXPECT_EQ(std::string(v.remarks.raw()), "Caf\xe9 \x96 ?    ");
   EXPECT_EQ(asked, "Acme \xdcnits");
@@ -261,7 +266,8 @@ TEST(Script, TypedTextMeetsTheFieldInWindows1252AndTheTranscriptIsUtf8) {
             "  lookup MANUFCTRBROWSE at \"Ü\" -> \"Acme Ünits\"\n"
             "  > expect Glo:Remarks Café – ?\n"
             "  > press Cancel\n"
-            "close \"Résumé\"\n");
+            "close \"Résumé\"\n"
+            "output dialog -> email name=\"José Müller\" subject=\"Café\"\n");
 }
 
 // A person at a terminal: lines handed out one at a time, prompts and what was told kept.
