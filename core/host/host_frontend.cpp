@@ -75,6 +75,11 @@ ui::ScriptedFrontend::Person::Read HostFrontend::read_line(const std::string& pr
   if (nowait && !LineReady()) return Read::Nothing;
   if (!nowait) {
     wipe_progress();
+    if (!hinted_) {
+      std::cerr << "One action a line (docs/script.md); `help` or `?` says what a prompt takes, "
+                   "Ctrl-D cancels.\n";
+      hinted_ = true;
+    }
     std::cerr << prompt << std::flush;
   }
   if (!std::getline(std::cin, *line)) {

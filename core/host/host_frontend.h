@@ -65,6 +65,7 @@ class HostFrontend : public ui::Frontend, private ui::ScriptedFrontend::Person {
   bool interactive_;
   bool progress_;
   std::string preview_dir_;    // the run's folder for previewed pages, "" until one is made
+  bool hinted_ = false;        // the first prompt has said how to get help
   std::string shown_;          // the progress line on the terminal, "" when none
   std::FILE* echo_ = nullptr;  // the transcript stream (standard output behind a wipe)
 };
