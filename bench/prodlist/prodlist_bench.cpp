@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "run: %s\n%s", fe.finish().ToString().c_str(), fe.transcript().c_str());
     return 1;
   }
-  const long records = report.TTLRECCOUNT;
+  const long records = report.state().records_processed;
   const size_t pages = routing.pages.size();
   const double run_s = routing.seconds;
   const long run_peak = peak_rss_kb();

@@ -106,7 +106,7 @@ class BidListing : public ReportRun {
   int record_status() override;
   const report::Layout& layout() override;
   VarRef resolve(std::string_view name) override;
-  void report_opened(report::Report& rpt) override;
+  Status report_opened(report::Report& rpt) override;
   std::string default_job_title() const override { return "BidListingRpt"; }
   void count() override { ++LOC_COUNT; }
   Status closing_totals(report::Report& rpt) override;
@@ -287,13 +287,14 @@ VarRef BidListing::resolve(std::string_view name) {
   return VarRef();
 }
 
-void BidListing::report_opened(report::Report& rpt) {
+Status BidListing::report_opened(report::Report& rpt) {
   const bool brand = !Glo::Manufac.blank();
-  (void)rpt.set_hidden("?BRANDGROUP", !brand);
-  (void)rpt.set_hidden("?BIDNUMHEAD", !brand);
-  (void)rpt.set_hidden("?LOC:MFRREF", !brand);
-  (void)rpt.set_hidden("?DISTGROUP", Glo::Distributor.blank());
-  if (GLO::Pellam != 0) (void)rpt.set_text("?MFRPROMPT", "Brand:");
+  Status s = rpt.set_hidden("?BRANDGROUP", !brand);
+  if (s.ok()) s = rpt.set_hidden("?BIDNUMHEAD", !brand);
+  if (s.ok()) s = rpt.set_hidden("?LOC:MFRREF", !brand);
+  if (s.ok()) s = rpt.set_hidden("?DISTGROUP", Glo::Distributor.blank());
+  if (s.ok() && GLO::Pellam != 0) s = rpt.set_text("?MFRPROMPT", "Brand:");
+  return s;
 }
 
 // The number of bids listed, when any was.

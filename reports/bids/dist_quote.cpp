@@ -104,7 +104,6 @@ class DistQuoteReport : public ReportRun {
     set_routing(routing);
   }
 
-
  protected:
   // Start of the run: the company record (or the message that ends the run), the alternate
   // company, COMCSZ and the distributor's bid id.
@@ -118,7 +117,7 @@ class DistQuoteReport : public ReportRun {
   int record_status() override;
   const report::Layout& layout() override;
   VarRef resolve(std::string_view name) override;
-  void report_opened(report::Report& rpt) override;
+  Status report_opened(report::Report& rpt) override;
   std::string default_job_title() const override { return "DistQuoteRpt"; }
   Status print_detail(report::Report& rpt) override;
   std::string read_error_name() const override { return "PRODBID"; }
@@ -138,8 +137,8 @@ class DistQuoteReport : public ReportRun {
   Str<36> COMCSZ, AGECSZ;
   Str<120> COMMENTS1;
   Str<250> MFRCOMMENTS;
-  Str<12> BDI_DISTBIDID;  // LOC:BDI:DISTBIDID
-  Str<178> PRODDESC;      // LOC:PRODDESC
+  Str<12> BDI_DISTBIDID;   // LOC:BDI:DISTBIDID
+  Str<178> PRODDESC;       // LOC:PRODDESC
   Str<15> MDP_DISTR_CODE;  // LOC:MDP:DISTR_CODE
   Str<4> APPX;
   Str<2> UNIT, FUNIT, UNITS;
@@ -205,8 +204,8 @@ void DistQuoteReport::distributor_bid_id() {
 
 Status DistQuoteReport::bind_names() {
   BoundNames& n = BoundNames::global();
-  for (const char* g : {"Glo:Manufac", "Glo:Distributor", "Glo:ProdCode", "Glo:Division",
-                        "Glo:BID_ID"}) {
+  for (const char* g :
+       {"Glo:Manufac", "Glo:Distributor", "Glo:ProdCode", "Glo:Division", "Glo:BID_ID"}) {
     Status s = n.bind(g, core::find_global(g));
     if (!s.ok()) return s;
   }
@@ -319,33 +318,34 @@ VarRef DistQuoteReport::resolve(std::string_view name) {
 
 // Before the first page: brand wording, price weights, the heading's "To:", the header's
 // distributor bid id.
-void DistQuoteReport::report_opened(report::Report& rpt) {
-  RPTTITLE = report_title(Glo::Detail != 0, GLO::PrintDistProd != 0, extended_,
-                          Glo::History != 0);
+Status DistQuoteReport::report_opened(report::Report& rpt) {
+  RPTTITLE = report_title(Glo::Detail != 0, GLO::PrintDistProd != 0, extended_, Glo::History != 0);
+  Status s;
   if (GLO::Pellam != 0) {
-    (void)rpt.set_text("?MfrLabel", "Brand:");
-    (void)rpt.set_text("?MfrBidLabel", "Brand Bid#:");
-    (void)rpt.set_text("?MfrCommentsLabel", "Brand Comments:");
-    (void)rpt.set_text("?HistMfrLabel", "Brand Name");
-    (void)rpt.set_text("?MfrRefLabel", "Brand Ref#");
+    for (auto [label, text] : {std::pair{"?MfrLabel", "Brand:"},
+                               {"?MfrBidLabel", "Brand Bid#:"},
+                               {"?MfrCommentsLabel", "Brand Comments:"},
+                               {"?HistMfrLabel", "Brand Name"},
+                               {"?MfrRefLabel", "Brand Ref#"}})
+      if (s.ok()) s = rpt.set_text(label, text);
   }
   if (!bold_prices_) {
-    for (const char* label :
-         {"?PRO:PRICE", "?PRO:FPRICE", "?PRO:ALLOW", "?LOC:UNIT", "?LOC:FUNIT", "?PRO:ALLOWUM",
-          "?LOC:NET", "?PRO:EXTPRICE", "?PRO:EXTFPRICE", "?PRO:EXTALLOW", "?PRO:EXTUM",
-          "?PRO:EXTFUM", "?PRO:EXTALLOWUM"})
-      (void)rpt.set_font_style(label, report::FontStyle{});
+    for (const char* label : {"?PRO:PRICE", "?PRO:FPRICE", "?PRO:ALLOW", "?LOC:UNIT", "?LOC:FUNIT",
+                              "?PRO:ALLOWUM", "?LOC:NET", "?PRO:EXTPRICE", "?PRO:EXTFPRICE",
+                              "?PRO:EXTALLOW", "?PRO:EXTUM", "?PRO:EXTFUM", "?PRO:EXTALLOWUM"})
+      if (s.ok()) s = rpt.set_font_style(label, report::FontStyle{});
   }
   const bool to_shown = !Glo::Distributor.blank() && Glo::History != 0;
-  (void)rpt.set_hidden("?MfrHdrTo", !to_shown);
-  (void)rpt.set_hidden("?MfrHdrToName", !to_shown);
+  if (s.ok()) s = rpt.set_hidden("?MfrHdrTo", !to_shown);
+  if (s.ok()) s = rpt.set_hidden("?MfrHdrToName", !to_shown);
   if (Glo::Distributor.blank()) {
-    (void)rpt.set_hidden("?DistBidIDText", true);
-    (void)rpt.set_hidden("?LOC:BDI:DISTBIDID", true);
+    if (s.ok()) s = rpt.set_hidden("?DistBidIDText", true);
+    if (s.ok()) s = rpt.set_hidden("?LOC:BDI:DISTBIDID", true);
   } else if (DistBidIdRequested() == 0) {
-    (void)rpt.set_hidden("?DistBidIDText", true);
+    if (s.ok()) s = rpt.set_hidden("?DistBidIDText", true);
   }
   // The fax job record is created by the routing once these changes are made.
+  return s;
 }
 
 Status DistQuoteReport::print_detail(report::Report& rpt) {
@@ -368,8 +368,9 @@ Status DistQuoteReport::print_detail(report::Report& rpt) {
   }
   // 2. The award number goes with extension pricing.
   if (extended_) {
-    (void)rpt.set_hidden("?AwardLabel", false);
-    (void)rpt.set_hidden("?PRO:MFRAWARD", false);
+    Status s = rpt.set_hidden("?AwardLabel", false);
+    if (s.ok()) s = rpt.set_hidden("?PRO:MFRAWARD", false);
+    if (!s.ok()) return s;
   }
   // 3. Description and the distributor's product code.
   PRODDESC = std::string(pro.DESCRIP.clipped()) + " " +
@@ -380,7 +381,8 @@ Status DistQuoteReport::print_detail(report::Report& rpt) {
     MDPRODS::rec().MANUF = pro.MANUFAC.raw();
     MDPRODS::rec().MANUF_PCODE = pro.PBCODE.raw();
     MDPRODS::rec().DISTR = Glo::Distributor.raw();
-    if (MDPRODS::file.get(MDP::MFRPRDDSTKEY).ok()) MDP_DISTR_CODE = MDPRODS::rec().DISTR_PCODE.raw();
+    if (MDPRODS::file.get(MDP::MFRPRDDSTKEY).ok())
+      MDP_DISTR_CODE = MDPRODS::rec().DISTR_PCODE.raw();
   }
   // 4. Approximate, units, billing.
   APPX = flag_yes(pro.APPROX) ? "APPX" : "";
@@ -389,11 +391,11 @@ Status DistQuoteReport::print_detail(report::Report& rpt) {
   UNITS = unit_text(pro.UNITS.clipped());
   NET = billing_text(pro.NET.clipped());
   // 5. The discontinued mark.
-  (void)rpt.set_hidden("?Discontinued", !(discontinued_ && flag_yes(prd.DISCONTINUED)));
+  Status s = rpt.set_hidden("?Discontinued", !(discontinued_ && flag_yes(prd.DISCONTINUED)));
   // 6. The line; the page header's group comes back after it.
-  Status s = rpt.print("?DETAILBAND");
+  if (s.ok()) s = rpt.print("?DETAILBAND");
+  if (s.ok()) s = rpt.set_hidden("?HEADERGROUP", false);
   if (!s.ok()) return s;
-  (void)rpt.set_hidden("?HEADERGROUP", false);
   // 7. Alternate product.
   if (flag_yes(pro.ALT_PROD)) {
     SPECMSG2 = "*** Alternate Product ***";
@@ -457,17 +459,19 @@ Status DistQuoteReport::brand_heading(report::Report& rpt) {
       return p;
     };
     MFRCOMMENTS = part(1) + "\r\n" + part(61) + "\r\n" + part(121) + "\r\n" + part(181);
-    (void)rpt.set_text("?MfrCommentsLabel",
-                       GLO::Pellam != 0 ? "Brand Comments:" : "Mfr Comments:");
+    Status s =
+        rpt.set_text("?MfrCommentsLabel", GLO::Pellam != 0 ? "Brand Comments:" : "Mfr Comments:");
+    if (!s.ok()) return s;
   } else {
     MFRCOMMENTS = "";
-    (void)rpt.set_text("?MfrCommentsLabel", "");
+    if (Status s = rpt.set_text("?MfrCommentsLabel", ""); !s.ok()) return s;
   }
   // 4. The heading hides the page header's group and takes its room at the top of the first
   // page. Further headings follow the previous line where they are: moved up there, they would
   // print over that line's last quarter inch.
-  (void)rpt.set_hidden("?HEADERGROUP", true);
-  (void)rpt.set_position("?MFRHDR", std::nullopt, heading_printed_ ? 0 : -250);
+  if (Status s = rpt.set_hidden("?HEADERGROUP", true); !s.ok()) return s;
+  if (Status s = rpt.set_position("?MFRHDR", std::nullopt, heading_printed_ ? 0 : -250); !s.ok())
+    return s;
   // 5. The fax job's subject.
   if (routing_->faxing()) {
     Status s = routing_->fill_fax_header(rpt);
@@ -529,7 +533,7 @@ Status DistQuoteReport::history(report::Report& rpt) {
       HISTDEL = std::string(pro.PRICE.clipped()) + " " + std::string(pro.UNIT.raw());
       HISTFOB = std::string(pro.FPRICE.clipped()) + " " + std::string(pro.FUNIT.raw());
       for (const char* label : {"?HistDelLabel", "?LOC:HISTDEL", "?HistFobLabel", "?LOC:HISTFOB"})
-        (void)rpt.set_hidden(label, false);
+        if (s.ok()) s = rpt.set_hidden(label, false);
     }
   } else {
     // 2. A competitor.
@@ -558,14 +562,16 @@ Status DistQuoteReport::history(report::Report& rpt) {
     }
   }
   // 3. The history and a competitor's notes.
-  if (found) {
+  if (found && s.ok()) {
     s = rpt.print("?HISTORY");
     if (s.ok() && competitor && !is_blank(COMPBID::file.memo(COB::COMMENTS_MEMO)))
       s = rpt.print("?HISTNOTES");
   }
   // 4. Delivered and FOB rows hidden again.
-  for (const char* label : {"?HistDelLabel", "?LOC:HISTDEL", "?HistFobLabel", "?LOC:HISTFOB"})
-    (void)rpt.set_hidden(label, true);
+  for (const char* label : {"?HistDelLabel", "?LOC:HISTDEL", "?HistFobLabel", "?LOC:HISTFOB"}) {
+    Status h = rpt.set_hidden(label, true);
+    if (s.ok()) s = h;
+  }
   Status r = view()->restore_position(pos);
   return s.ok() ? r : s;
 }
@@ -596,10 +602,10 @@ Status DistQuoteReport::comments(report::Report& rpt) {
   if (ALLCOMMENTS.blank()) return Status::Ok();
   report::FontStyle italic;
   italic.italic = true;
-  (void)rpt.set_font_style("?LOC:ALLCOMMENTS", italic);
-  Status s = rpt.print("?COMMENTS");
-  (void)rpt.set_font_style("?LOC:ALLCOMMENTS", report::FontStyle{});
-  return s;
+  Status s = rpt.set_font_style("?LOC:ALLCOMMENTS", italic);
+  if (s.ok()) s = rpt.print("?COMMENTS");
+  Status back = rpt.set_font_style("?LOC:ALLCOMMENTS", report::FontStyle{});
+  return s.ok() ? back : s;
 }
 
 }  // namespace

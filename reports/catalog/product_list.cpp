@@ -17,12 +17,16 @@ TDX_REPORT_EXPORT void PRODUCTLISTPRINT(void);
 namespace tdx::reports::catalog {
 
 // ---- layout ---------------------------------------------------------------------------------
-// The page header's RUNDATE and RUNTIME are the run's date and time. The bands are printed by
-// label: ?BRANDHEAD, ?DETAILBAND, ?BRANDTOTAL, ?GRANDTOTAL. The 28 controls of the price grid
-// sit in the group ?PRICEGRID, which the summary hides; the detail band has no fixed height, so
-// without the grid it ends below the weights line.
+// The page header's RUNDATE and RUNTIME are the run's date and time. The run prints ?DETAILBAND
+// once per product; the brand group around it prints ?BRANDHEAD when a brand starts and
+// ?BRANDTOTAL (with the ended brand's PRD:MANUFAC and count) when it ends; the end of the data
+// prints the last ?BRANDTOTAL and the summary ?GRANDTOTAL. The 28 controls of the price grid sit
+// in the group ?PRICEGRID, which the summary variant hides; the detail band has no fixed height,
+// so without the grid it ends below the weights line.
 const char* const kProductListLayout = R"layout(
 report body=510,1010,7500,9240 font="Arial 8"
+variable RECCOUNT long count reset=?BRAND
+variable TTLRECCOUNT long count
 
 header at=500,500,7500,510
 | kind  | label | text or field        | picture | x    | y   | w    | h   | attributes             |
@@ -33,9 +37,10 @@ header at=500,500,7500,510
 | field |       | #PAGE                | @N4     | 7073 | 63  | -    | -   | left                   |
 | text  |       | "Page:"              |         | 6573 | 63  | -    | -   |                        |
 
-band ?BRANDHEAD
-| kind  | label      | text or field         | picture | x    | y   | w    | h   | attributes |
-| text  | ?MFRPROMPT | "Manufacturer:"       |         | 42   | 63  | 813  | 167 |            |
+break ?BRAND by=PRD:MANUFAC
+header ?BRANDHEAD
+| kind  | label      | text or field         | picture | x    | y   | w    | h   | attributes     |
+| text  | ?MFRPROMPT | "Manufacturer:"       |         | 42   | 63  | 813  | 167 | brand="Brand:" |
 | field |            | PRD:MANUFAC           | @s36    | 927  | 63  | 2771 | 208 | bold       |
 | text  |            | "Product Description" |         | 3667 | 323 | 1313 | 167 | bold       |
 | text  |            | "Product Code"        |         | 563  | 333 | 813  | 167 | bold       |
@@ -54,7 +59,7 @@ band ?DETAILBAND
 | field |            | PRD:PROD_DIVISON | @s12     | 4531 | 167 | 792  | 167 |             |
 | text  |            | "UPC Code:"      |          | 5448 | 167 | 656  | 167 | bold        |
 | field |            | PRD:UPC_CODE     | @s15     | 6156 | 167 | -    | -   |             |
-| group | ?PRICEGRID |                  |          | 885  | 323 | 5688 | 771 |             |
+| group | ?PRICEGRID |                  |          | 885  | 323 | 5688 | 771 | hidden when "Glo:Detail = 0" |
 | text  |            | "Range"          |          | 1521 | 323 | -    | -   | bold, left  |
 | text  |            | "Price"          |          | 3188 | 323 | -    | -   | bold, right |
 | text  |            | "Range"          |          | 4510 | 323 | -    | -   | bold, left  |
@@ -84,14 +89,16 @@ band ?DETAILBAND
 | field |            | PRD:PRICE6       | @n$-15.4 | 5938 | 771 | -    | -   | right       |
 | field |            | PRD:PRICE8       | @n$-15.4 | 5938 | 927 | -    | -   | right       |
 | end   |
-band ?BRANDTOTAL height=281
+footer ?BRANDTOTAL height=281
 | kind  | label | text or field                | picture | x    | y  | w    | h   | attributes              |
 | text  |       | "Total Products Printed for" |         | 10   | 10 | 1958 | 198 | Arial 10 bold           |
-| field |       | CURRMANUF                    | @s36    | 1948 | 10 | 3031 | 167 | Arial 10 bold           |
+| field |       | PRD:MANUFAC                  | @s36    | 1948 | 10 | 3031 | 167 | Arial 10 bold           |
 | text  |       | "="                          |         | 5010 | 10 | 219  | 198 | Arial 10 bold, centred  |
 | field |       | RECCOUNT                     | @n-13   | 5354 | 10 | -    | -   | Arial 10 bold, left     |
 
-band ?GRANDTOTAL height=396
+end
+
+summary ?GRANDTOTAL height=396
 | kind  | label | text or field              | picture | x    | y  | w    | h   | attributes          |
 | text  |       | "Total Products Printed = " |        | 10   | 10 | 1854 | 198 | Arial 10 bold       |
 | field |       | TTLRECCOUNT                | @n-13   | 1938 | 10 | 1021 | 167 | Arial 10 bold, left |
@@ -102,11 +109,12 @@ form at=500,500,7500,10000
 
 // ---- the report -----------------------------------------------------------------------------
 
-// The names the filter reads.
+// The names the filter and the layout's conditions read.
 Status ProductList::bind_names() {
   BoundNames& n = BoundNames::global();
   Status s = n.bind("PRD:MANUFAC", VarRef::String(PRODUCT::rec().MANUFAC.data(), 36));
-  return s.ok() ? n.bind("Glo:Manufac", VarRef::String(Glo::Manufac.data(), 36)) : s;
+  if (s.ok()) s = n.bind("Glo:Manufac", VarRef::String(Glo::Manufac.data(), 36));
+  return s.ok() ? n.bind("Glo:Detail", VarRef::Long(&Glo::Detail)) : s;
 }
 
 std::vector<UsedFile> ProductList::files() { return {{&PRODUCT::file, &PRODUCT::Used}}; }
@@ -133,59 +141,6 @@ const report::Layout& ProductList::layout() {
     return *parsed;
   }();
   return l;
-}
-
-VarRef ProductList::resolve(std::string_view name) {
-  if (name == "RECCOUNT") return VarRef::Long(&RECCOUNT);
-  if (name == "TTLRECCOUNT") return VarRef::Long(&TTLRECCOUNT);
-  if (name == "CURRMANUF") return VarRef::String(CURRMANUF.data(), 36);
-  return VarRef();
-}
-
-void ProductList::report_opened(report::Report& rpt) {
-  if (GLO::Pellam != 0) (void)rpt.set_text("?MFRPROMPT", "Brand:");
-  if (Glo::Detail == 0) (void)rpt.set_hidden("?PRICEGRID", true);
-}
-
-Status ProductList::print_heading(report::Report& rpt) {
-  Status s = rpt.print("?BRANDHEAD");
-  CURRMANUF = PRODUCT::rec().MANUFAC.raw();
-  RECCOUNT = 0;
-  last_brand_ = PRODUCT::rec().MANUFAC.raw();
-  group_started_ = true;
-  return s;
-}
-
-// The total of the group in progress, printed with the record buffer's brand set back to that
-// group's brand and restored after.
-Status ProductList::print_brand_total(report::Report& rpt) {
-  const Str<36> current = PRODUCT::rec().MANUFAC;
-  PRODUCT::rec().MANUFAC = last_brand_;
-  Status s = rpt.print("?BRANDTOTAL");
-  PRODUCT::rec().MANUFAC = current;
-  return s;
-}
-
-Status ProductList::group_break(report::Report& rpt) {
-  if (!group_started_) return print_heading(rpt);
-  // The break compares all 36 characters, as stored.
-  if (PRODUCT::rec().MANUFAC.raw() != last_brand_.raw()) {
-    Status s = print_brand_total(rpt);
-    if (!s.ok()) return s;
-    return print_heading(rpt);
-  }
-  return Status::Ok();
-}
-
-void ProductList::count() {
-  ++RECCOUNT;
-  ++TTLRECCOUNT;
-}
-
-Status ProductList::closing_totals(report::Report& rpt) {
-  if (!group_started_) return Status::Ok();
-  Status s = print_brand_total(rpt);
-  return s.ok() ? rpt.print("?GRANDTOTAL") : s;
 }
 
 // ---- the option windows ---------------------------------------------------------------------

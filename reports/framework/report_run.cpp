@@ -141,7 +141,8 @@ int32_t ReportRun::run() {
   (void)files_.front().file->send("QUICKSCAN=off");
   st_.end_of_report = true;
   if (report_) {
-    Status s = closing_totals(*report_);
+    Status s = report_->end_data();
+    if (s.ok()) s = closing_totals(*report_);
     if (!s.ok()) std::fprintf(stderr, "report: closing totals: %s\n", s.ToString().c_str());
   }
   // 15. Routing, then the report closed.
@@ -232,7 +233,9 @@ Status ReportRun::open_report() {
   report_ = std::move(*opened);
   st_.report = report_.get();
   st_.report_opened = true;
-  report_opened(*report_);
+  if (GLO::Pellam != 0) report_->use_brand_wording();
+  Status changed = report_opened(*report_);
+  if (!changed.ok()) return changed;
   st_.job_title = default_job_title();
   if (report_->title().empty()) report_->set_title(st_.job_title);
   return routing_->open_report(st_, *report_);

@@ -23,12 +23,15 @@
 //  13. the event loop: at open-window the view is declared, filtered and opened [declare_view(),
 //      filter()] (an error: message 36, the view opened without filter) and the first accepted
 //      record read; none: the window closes and the report is never opened; else the report is
-//      opened through the routing [layout(), resolve(), report_opened()]. Each timer event
+//      opened through the routing [layout(), resolve(); brand wording when GLO:Pellam is
+//      non-zero (the layout's brand= texts); report_opened(), whose error - a misspelt label,
+//      say - ends the run as cancelled]. Each timer event
 //      handles records_per_cycle records (25; 1 once the user pressed Cancel and carried on):
 //      [group_break(), print_detail(), count()] then the next accepted record. Cancel and Esc
 //      ask the cancel questions (see cancel()).
-//  14. "QUICKSCAN=off", end of report, closing totals when the report was opened
-//      [closing_totals()];
+//  14. "QUICKSCAN=off", end of report; when the report was opened, the end of its data (the
+//      footers of the groups in progress and the summary band of the layout), then the closing
+//      totals [closing_totals()];
 //  15. the routing's end of run (preview, print, the empty-run messages), report closed, page
 //      queue freed;
 //  16. use counters down (files closed at 0), GlobalResponse = response (2 when 0), the frame of
@@ -149,8 +152,12 @@ class ReportRun {
     (void)name;
     return VarRef();
   }
-  // Texts and hidden controls changed before the first page; the default job title.
-  virtual void report_opened(report::Report& rpt) { (void)rpt; }
+  // Texts and hidden controls changed before the first page (an error ends the run); the
+  // default job title.
+  virtual Status report_opened(report::Report& rpt) {
+    (void)rpt;
+    return Status::Ok();
+  }
   virtual std::string default_job_title() const { return {}; }
   // Per record: group break check, the detail band, the counters.
   virtual Status group_break(report::Report& rpt) {

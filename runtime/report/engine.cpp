@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <deque>
 #include <map>
 
+#include "runtime/expr/bound_names.h"
+#include "runtime/expr/expression.h"
 #include "runtime/picture/picture.h"
 #include "runtime/report/bitmap.h"
 #include "runtime/report/fonts.h"
@@ -176,7 +180,8 @@ std::vector<std::string> wrap(std::string_view text, int width, const FontSpec& 
         ++q;
       }
       size_t end = q;
-      if (q < para.size() && last_break != std::string_view::npos && last_break > p) end = last_break;
+      if (q < para.size() && last_break != std::string_view::npos && last_break > p)
+        end = last_break;
       lines.emplace_back(clip_right(para.substr(p, end - p)));
       p = end;
       while (p < para.size() && para[p] == ' ') ++p;
@@ -234,6 +239,8 @@ TextRun place_text(std::string text, const FontSpec& font, uint32_t color, const
 struct ControlState {
   Control decl;
   VarRef ref;
+  std::optional<Expression> hidden_when;
+  std::vector<std::pair<Expression, std::string>> texts_when;  // (condition, text)
   bool builtin_page = false, builtin_pages = false;
   std::optional<FontStyle> style;
   std::shared_ptr<const Dib> image;
@@ -252,17 +259,68 @@ struct Rendered {
   bool narrow = false;
 };
 
+// A variable the layout declares, with its storage.
+struct VarState {
+  VariableDecl decl;
+  std::vector<unsigned char> bytes;  // String, CString, Decimal
+  int32_t long_value = 0;
+  double real_value = 0;
+  VarRef ref;
+  std::optional<Expression> expr;  // Count: condition; Sum: the addend
+
+  void reset() {
+    ref.clear();
+    if (decl.initial) (void)ref.set(Value(*decl.initial));  // a bad text leaves the cleared value
+  }
+  Status step() {
+    if (decl.calc == VariableDecl::Calc::Count) {
+      if (expr && !expr->test()) return Status();
+      return ref.set(Value(ref.get().number() + Decimal(1)));
+    }
+    Value add = expr->value();
+    if (ref.type == FieldType::Real) return ref.set(Value(ref.get().real() + add.real()));
+    return ref.set(Value(ref.get().number() + add.number()));
+  }
+};
+
+// The contents of a variable, as bytes (a memo as its text), to put back later exactly.
+std::string save_bytes(const VarRef& r) {
+  if (r.type == FieldType::Memo) return *static_cast<const std::string*>(r.ptr);
+  return std::string(static_cast<const char*>(r.ptr), r.size);
+}
+void restore_bytes(const VarRef& r, const std::string& b) {
+  if (r.type == FieldType::Memo) {
+    *static_cast<std::string*>(r.ptr) = b;
+  } else {
+    std::memcpy(r.ptr, b.data(), std::min<size_t>(b.size(), r.size));
+  }
+}
+
+// A group break's state. A footer prints with the values of the group that ends: every variable
+// the footer reads (its fields, its conditions, the break variable) is saved after each band of
+// the group prints, put back while the footer prints, and restored after it.
+struct BreakState {
+  VarRef by;
+  std::optional<std::string> last;  // the break value of the group in progress
+  bool started = false;
+  std::vector<VarRef> footer_reads;
+  std::vector<std::string> saved;  // footer_reads' contents after the group's last band
+};
+
 struct Report::Impl {
   Report* owner;
+  std::deque<VarState> vars;                   // stable addresses for the VarRefs
+  std::map<std::string, VarState*> var_names;  // lower(name) -> variable
+  BoundNames expr_names;  // the names the layout's expressions read, bound when it opens
+  std::vector<BreakState> breaks;
+  bool detail_printed = false;  // a detail band printed (the summary prints only then)
+  bool data_ended = false;
   std::vector<SectionState> bands;
   std::optional<SectionState> header, footer, form;
   std::map<std::string, std::pair<SectionState*, int>> controls;  // lower(label) -> place
   std::map<std::string, int> band_labels;
   FieldFormatter formatter = default_field_formatter;
   PageSink* sink = nullptr;
-  std::vector<std::optional<std::string>> break_last;  // last break values
-  std::vector<VarRef> break_refs;
-  std::vector<bool> break_started;
 
   // Page in progress.
   bool page_open = false;
@@ -291,15 +349,26 @@ struct Report::Impl {
     return f;
   }
 
+  static bool hidden_now(const ControlState& c) {
+    return c.decl.hidden || (c.hidden_when && c.hidden_when->test());
+  }
+
   bool visible(const SectionState& s, const ControlState& c) const {
-    if (c.decl.hidden) return false;
+    if (hidden_now(c)) return false;
     int g = c.decl.group;
     while (g >= 0) {
       const ControlState& gc = s.controls[g];
-      if (gc.decl.hidden) return false;
+      if (hidden_now(gc)) return false;
       g = gc.decl.group;
     }
     return true;
+  }
+
+  // A text control's text now: the first text whose condition holds, else its own.
+  static const std::string& text_now(const ControlState& c) {
+    for (const auto& [when, text] : c.texts_when)
+      if (when.test()) return text;
+    return c.decl.text;
   }
 
   Value value_of(const ControlState& c) const {
@@ -333,7 +402,7 @@ struct Report::Impl {
       switch (k.kind) {
         case ControlKind::Text:
         case ControlKind::Field: {
-          std::string text = k.kind == ControlKind::Text ? k.text : field_text(c);
+          std::string text = k.kind == ControlKind::Text ? text_now(c) : field_text(c);
           const bool auto_w = k.w == kAuto;
           int w = k.w;
           if (auto_w) {
@@ -369,9 +438,9 @@ struct Report::Impl {
             int top = k.y + static_cast<int>(i) * lh;
             if (cap != kAuto && top + lh > cap) break;  // the band may not grow further
             if (lines[i].empty()) continue;
-            TextRun t = place_text(lines[i], font, color, {k.x, top, w, lh}, false,
-                                   k.justify == Justify::Decimal ? Justify::Left : k.justify,
-                                   kAuto);
+            TextRun t =
+                place_text(lines[i], font, color, {k.x, top, w, lh}, false,
+                           k.justify == Justify::Decimal ? Justify::Left : k.justify, kAuto);
             r.items.push_back(std::move(t));
           }
           content_bottom = std::max(content_bottom, k.y + h);
@@ -592,25 +661,61 @@ struct Report::Impl {
     return Status();
   }
 
+  // The footer of break `br`, printed with the values of the group that ends.
+  Status print_footer(int br) {
+    const int footer = L().breaks[br].footer;
+    if (footer < 0) return Status();
+    BreakState& b = breaks[br];
+    std::vector<std::string> now;
+    const bool swap = b.saved.size() == b.footer_reads.size();
+    if (swap) {
+      for (size_t i = 0; i < b.footer_reads.size(); ++i) {
+        now.push_back(save_bytes(b.footer_reads[i]));
+        restore_bytes(b.footer_reads[i], b.saved[i]);
+      }
+    }
+    Status s = print_index(footer, true);
+    if (swap)
+      for (size_t i = 0; i < b.footer_reads.size(); ++i) restore_bytes(b.footer_reads[i], now[i]);
+    return s;
+  }
+
+  void reset_vars(int reset_break) {
+    for (VarState& v : vars)
+      if (v.decl.calc != VariableDecl::Calc::None && v.decl.reset_break == reset_break) v.reset();
+  }
+
   Status print_index(int idx, bool from_break = false) {
     SectionState& b = bands[idx];
     const int br = b.decl.break_index;
     if (br >= 0 && !from_break && b.decl.role == Section::Role::Detail) {
-      std::string v = break_refs[br].valid() ? break_refs[br].get().text() : std::string();
-      if (!break_last[br] || *break_last[br] != v) {
+      BreakState& st = breaks[br];
+      std::string v = st.by.valid() ? st.by.get().text() : std::string();
+      if (!st.last || *st.last != v) {
         const BreakDecl& d = L().breaks[br];
-        if (break_last[br] && d.footer >= 0) {
-          Status s = print_index(d.footer, true);
+        if (st.last) {
+          Status s = print_footer(br);
           if (!s.ok()) return s;
         }
-        break_last[br] = v;
-        break_started[br] = true;
+        st.last = v;
+        st.started = true;
+        reset_vars(br);
         if (d.header >= 0) {
           Status s = print_index(d.header, true);
           if (!s.ok()) return s;
         }
       }
     }
+    if (b.decl.role != Section::Role::BreakFooter && b.decl.role != Section::Role::Summary) {
+      for (VarState& v : vars) {
+        if (v.decl.calc == VariableDecl::Calc::None) continue;
+        if (v.decl.on_band == idx || (v.decl.on_band < 0 && b.decl.role == Section::Role::Detail)) {
+          Status s = v.step();
+          if (!s.ok()) return row_error(L().name, v.decl.line, v.decl.name + ": " + s.text());
+        }
+      }
+    }
+    if (b.decl.role == Section::Role::Detail) detail_printed = true;
     if (b.decl.page_before && page_open && body_used) {
       Status s = place_pending_with(std::nullopt);
       if (!s.ok()) return s;
@@ -620,11 +725,79 @@ struct Report::Impl {
     // A keep-with-next band is rendered when it is printed (its values are those of now) and
     // placed with the band that follows it.
     Rendered r = render(b, true);
+    if (br >= 0 && b.decl.role != Section::Role::BreakFooter) {
+      BreakState& st = breaks[br];
+      st.saved.clear();
+      for (const VarRef& ref : st.footer_reads) st.saved.push_back(save_bytes(ref));
+    }
     if (b.decl.keep_with_next) {
       pending.push_back(std::move(r));
       return Status();
     }
     return place_pending_with(std::move(r));
+  }
+
+  // End of data: the footers of the groups in progress, then the summary.
+  Status end_data() {
+    if (data_ended) return Status();
+    data_ended = true;
+    Status s = place_pending_with(std::nullopt);
+    for (size_t i = 0; s.ok() && i < breaks.size(); ++i) {
+      if (!breaks[i].started) continue;
+      breaks[i].started = false;
+      s = print_footer(static_cast<int>(i));
+    }
+    if (s.ok() && L().summary >= 0 && detail_printed) s = print_index(L().summary, true);
+    return s;
+  }
+
+  // Resolves a name of the layout: its own variables first, then the caller's.
+  VarRef lookup(std::string_view name, const VarResolver& resolve) const {
+    if (auto it = var_names.find(lower(name)); it != var_names.end()) return it->second->ref;
+    return resolve ? resolve(name) : VarRef();
+  }
+
+  // Compiles an expression of the layout. Its names are resolved as fields' names are and bound
+  // in the report's own registry; the variables it reads are added to *reads.
+  Result<Expression> compile(const std::string& text, int line, const VarResolver& resolve,
+                             std::vector<VarRef>* reads) {
+    size_t i = 0;
+    while (i < text.size()) {
+      const char ch = text[i];
+      if (ch == '\'') {  // a text literal: '' is a quote inside it
+        for (++i; i < text.size(); ++i) {
+          if (text[i] != '\'') continue;
+          if (i + 1 < text.size() && text[i + 1] == '\'') {
+            ++i;
+            continue;
+          }
+          break;
+        }
+        ++i;
+        continue;
+      }
+      if (!(std::isalpha(static_cast<unsigned char>(ch)) || ch == '_')) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) ||
+                                 text[j] == '_' || text[j] == ':'))
+        ++j;
+      std::string name = text.substr(i, j - i);
+      i = j;
+      size_t k = j;
+      while (k < text.size() && text[k] == ' ') ++k;
+      if (k < text.size() && text[k] == '(') continue;  // a function
+      VarRef ref = lookup(name, resolve);
+      if (!ref.valid()) continue;  // a keyword, or unknown: the compiler names it
+      Status s = expr_names.bind(name, ref);
+      if (!s.ok()) return row_error(L().name, line, s.text());
+      if (reads) reads->push_back(ref);
+    }
+    auto e = Expression::Compile(text, expr_names);
+    if (!e.ok()) return row_error(L().name, line, e.status().text());
+    return std::move(*e);
   }
 
   Result<std::pair<SectionState*, int>> find(std::string_view label) const {
@@ -651,7 +824,46 @@ int Report::paper_height() const {
 Result<std::unique_ptr<Report>> Report::Open(const Layout& layout, const VarResolver& resolve) {
   std::unique_ptr<Report> rep(new Report(layout));
   Impl& m = *rep->impl_;
+  // The layout's own variables first: fields and expressions may read them.
+  for (const VariableDecl& d : layout.variables) {
+    VarState& v = m.vars.emplace_back();
+    v.decl = d;
+    switch (d.type) {
+      case FieldType::String:
+      case FieldType::CString:
+        v.bytes.assign(d.size, 0);
+        v.ref = d.type == FieldType::String
+                    ? VarRef::String(reinterpret_cast<char*>(v.bytes.data()), d.size)
+                    : VarRef::CString(reinterpret_cast<char*>(v.bytes.data()), d.size);
+        break;
+      case FieldType::Decimal:
+        v.bytes.assign(Decimal::PackedSize(d.digits), 0);
+        v.ref = VarRef::Packed(v.bytes.data(), d.digits, d.places);
+        break;
+      case FieldType::Real:
+        v.ref = VarRef::Real(&v.real_value);
+        break;
+      default:
+        v.ref = VarRef::Long(&v.long_value);
+        break;
+    }
+    v.ref.clear();
+    if (d.initial) {
+      Status s = v.ref.set(Value(*d.initial));
+      if (!s.ok()) return row_error(layout.name, d.line, d.name + ": " + s.text());
+    }
+    m.var_names[lower(d.name)] = &v;
+  }
+  for (VarState& v : m.vars) {
+    if (v.decl.calc == VariableDecl::Calc::None || v.decl.expr.empty()) continue;
+    auto e = m.compile(v.decl.expr, v.decl.line, resolve, nullptr);
+    if (!e.ok()) return e.status();
+    v.expr = std::move(*e);
+  }
+  auto find_var = [&](std::string_view name) { return m.lookup(name, resolve); };
   std::map<std::string, int> field_uses;
+  // `reads` collects the variables a section reads (a group footer's, see BreakState).
+  std::vector<VarRef>* reads = nullptr;
   auto build = [&](const Section& s, SectionState* st) -> Status {
     st->decl = s;
     st->decl.controls.clear();
@@ -665,15 +877,25 @@ Result<std::unique_ptr<Report>> Report::Open(const Layout& layout, const VarReso
         } else if (lv == "#pages") {
           cs.builtin_pages = true;
         } else if (!c.var.empty()) {
-          cs.ref = resolve ? resolve(c.var) : VarRef();
-          if (!cs.ref.valid())
-            return row_error(layout.name, c.line, "unknown variable " + c.var);
+          cs.ref = find_var(c.var);
+          if (!cs.ref.valid()) return row_error(layout.name, c.line, "unknown variable " + c.var);
         }
         if (cs.decl.label.empty() && !c.var.empty()) {
           int n = ++field_uses[lower(c.var)];
           cs.decl.label = "?" + c.var + (n > 1 ? ":" + std::to_string(n) : "");
         }
       }
+      if (!c.hidden_when.empty()) {
+        auto e = m.compile(c.hidden_when, c.line, resolve, reads);
+        if (!e.ok()) return e.status();
+        cs.hidden_when = std::move(*e);
+      }
+      for (const Control::TextWhen& t : c.texts_when) {
+        auto e = m.compile(t.when, c.line, resolve, reads);
+        if (!e.ok()) return e.status();
+        cs.texts_when.emplace_back(std::move(*e), t.text);
+      }
+      if (reads && cs.ref.valid()) reads->push_back(cs.ref);
       if (c.kind == ControlKind::Image && !c.text.empty()) {
         auto img = load_bmp(c.text);
         if (img.ok()) cs.image = *img;
@@ -693,8 +915,13 @@ Result<std::unique_ptr<Report>> Report::Open(const Layout& layout, const VarReso
     return Status();
   };
   m.bands.resize(layout.bands.size());
+  m.breaks.resize(layout.breaks.size());
   for (size_t i = 0; i < layout.bands.size(); ++i) {
-    Status s = build(layout.bands[i], &m.bands[i]);
+    const Section& sec = layout.bands[i];
+    reads =
+        sec.role == Section::Role::BreakFooter ? &m.breaks[sec.break_index].footer_reads : nullptr;
+    Status s = build(sec, &m.bands[i]);
+    reads = nullptr;
     if (!s.ok()) return s;
     if (!layout.bands[i].label.empty())
       m.band_labels[lower(layout.bands[i].label)] = static_cast<int>(i);
@@ -715,16 +942,26 @@ Result<std::unique_ptr<Report>> Report::Open(const Layout& layout, const VarReso
   for (auto& b : m.bands)
     if (s.ok()) s = index(&b);
   if (!s.ok()) return s;
-  for (const BreakDecl& b : layout.breaks) {
-    VarRef ref;
+  for (size_t i = 0; i < layout.breaks.size(); ++i) {
+    const BreakDecl& b = layout.breaks[i];
+    BreakState& st = m.breaks[i];
     if (!b.by.empty()) {
-      ref = resolve ? resolve(b.by) : VarRef();
-      if (!ref.valid()) return Status(kReportErrorCode, layout.name + ": unknown variable " + b.by);
+      st.by = find_var(b.by);
+      if (!st.by.valid())
+        return Status(kReportErrorCode, layout.name + ": unknown variable " + b.by);
+      st.footer_reads.push_back(st.by);
     }
-    m.break_refs.push_back(ref);
+    // The layout's own variables keep the ended group's values by themselves (they are reset
+    // after the footer), and each variable is put back once.
+    std::vector<VarRef> kept;
+    for (const VarRef& r : st.footer_reads) {
+      bool own = false;
+      for (const VarState& v : m.vars) own = own || v.ref.ptr == r.ptr;
+      for (const VarRef& k : kept) own = own || k.ptr == r.ptr;
+      if (!own) kept.push_back(r);
+    }
+    st.footer_reads = std::move(kept);
   }
-  m.break_last.resize(layout.breaks.size());
-  m.break_started.resize(layout.breaks.size(), false);
   return rep;
 }
 
@@ -854,22 +1091,43 @@ Status Report::end_page() {
   return impl_->finish_page();
 }
 
+Status Report::end_data() { return impl_->end_data(); }
+
 Status Report::close() {
-  Status s = impl_->place_pending_with(std::nullopt);
+  Status s = impl_->end_data();
   if (!s.ok()) return s;
-  for (size_t i = 0; i < layout_.breaks.size(); ++i) {
-    if (impl_->break_started[i] && layout_.breaks[i].footer >= 0) {
-      impl_->break_started[i] = false;
-      s = impl_->print_index(layout_.breaks[i].footer, true);
-      if (!s.ok()) return s;
-    }
-  }
   s = impl_->place_pending_with(std::nullopt);
   if (!s.ok()) return s;
   s = impl_->finish_page();
   if (!s.ok()) return s;
   if (impl_->sink) return impl_->sink->finish();
   return Status();
+}
+
+void Report::use_brand_wording() {
+  auto apply_to = [](SectionState& s) {
+    for (ControlState& c : s.controls)
+      if (!c.decl.brand_text.empty()) c.decl.text = c.decl.brand_text;
+  };
+  for (SectionState& b : impl_->bands) apply_to(b);
+  for (auto* s : {&impl_->header, &impl_->footer, &impl_->form})
+    if (*s) apply_to(**s);
+}
+
+Result<VarRef> Report::var(std::string_view name) const {
+  auto it = impl_->var_names.find(lower(name));
+  if (it == impl_->var_names.end())
+    return Status(kReportErrorCode,
+                  "no variable named " + std::string(name) + " in " + layout_.name);
+  return it->second->ref;
+}
+
+Status Report::set_var(std::string_view name, const Value& value) {
+  auto v = var(name);
+  if (!v.ok()) return v.status();
+  Status s = v->set(value);
+  if (!s.ok()) return Status(s.code(), std::string(name) + ": " + s.text());
+  return s;
 }
 
 }  // namespace tdx::report

@@ -1,7 +1,22 @@
 // Report: one open report layout being filled, band by band, into pages.
 //
 // Open() takes a parsed Layout and a resolver that turns each variable name of the layout
-// ("PRD:PROD_CODE") into a VarRef; "#PAGE" (page number) and "#PAGES" (page count) are built in.
+// ("PRD:PROD_CODE") into a VarRef; "#PAGE" (page number) and "#PAGES" (page count) are built in,
+// and the variables the layout declares itself (`variable` lines: typed storage, counts, sums)
+// come before the resolver's names. Conditions ("hidden when", "text ... when") are compiled
+// once at Open with the runtime's expressions over the same names, and tested when their band
+// prints.
+//
+// Groups (LAYOUT.md "Group breaks"): printing a detail band inside a break first compares the
+// break variable with its value at the previous print; on a change the footer of the ended group
+// prints, then the group's counts and sums are reset, then the header of the new group. A group
+// footer sees the values of the group that ends: the engine saves what the footer reads after
+// each band of the group and puts it back into the variables while the footer prints (restoring
+// the current values after). Counts and sums step before the band that steps them is filled.
+// end_data() prints the footers of the groups in progress and then the summary band.
+//
+// Every change by label returns an error naming the label when there is no such control or band,
+// so a misspelt label fails the caller's run instead of silently changing nothing.
 // The caller then changes controls by label (texts, hidden flags, positions, font styles,
 // images), prints bands by label or by position, ends pages on request and closes the report.
 // Each page is handed to the PageSink as soon as it ends, so memory does not grow with the page
@@ -99,6 +114,13 @@ class Report {
   Status set_max_height(std::string_view band_label, int max_height);  // kAuto: no limit
   // The page body moves by (dx, dy) from now on.
   void move_body(int dx, int dy);
+  // Brand wording: every text declared with brand="..." shows that text from now on.
+  void use_brand_wording();
+
+  // A variable the layout declares (`variable` lines), by name (case-insensitive): its storage
+  // lives as long as the report. Unknown names are errors naming the variable.
+  Result<VarRef> var(std::string_view name) const;
+  Status set_var(std::string_view name, const Value& value);
 
   const std::string& title() const { return layout_.title; }
   void set_title(std::string title) { layout_.title = std::move(title); }
@@ -113,7 +135,10 @@ class Report {
   Status print(std::string_view band_label);
   Status print_band(int position);  // 1-based, every band of the layout in order
   Status end_page();                // nothing to end when no page is open
-  Status close();                   // ends the last page and tells the sink
+  // End of the data: the footers of the groups in progress, then the summary band when a detail
+  // band was printed. Once; close() does it when it was not done.
+  Status end_data();
+  Status close();  // end_data(), then ends the last page and tells the sink
   int pages_done() const { return pages_done_; }
   // Pages kept in memory when no sink is set.
   const std::vector<Page>& pages() const { return memory_pages_; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/base/status.h"
+#include "runtime/base/value.h"
 
 namespace tdx::report {
 
@@ -41,16 +42,24 @@ struct Control {
   int decimal_offset = kAuto;  // Decimal: distance of the point from the right edge
   bool transparent = false;
   bool hidden = false;
-  bool boxed = false;  // Group
-  int pen = 10;        // Line, Box, boxed Group
+  bool boxed = false;            // Group
+  int pen = 10;                  // Line, Box, boxed Group
   std::optional<unsigned> fill;  // Box
   FontDecl font;
-  int group = -1;      // index of the enclosing Group control in the same section, -1 none
-  int line = 0;        // source line, for messages
+  int group = -1;  // index of the enclosing Group control in the same section, -1 none
+  int line = 0;    // source line, for messages
+  // Conditions (expression texts over the layout's names, see LAYOUT.md):
+  std::string hidden_when;  // hidden while it holds (besides the `hidden` flag)
+  struct TextWhen {
+    std::string text;  // shown while `when` holds; the first that holds wins
+    std::string when;
+  };
+  std::vector<TextWhen> texts_when;  // Text controls
+  std::string brand_text;            // Text controls: the text under brand wording ("" = unchanged)
 };
 
 struct Section {
-  enum class Role { Header, Footer, Form, Detail, BreakHeader, BreakFooter };
+  enum class Role { Header, Footer, Form, Detail, BreakHeader, BreakFooter, Summary };
   Role role = Role::Detail;
   std::string label;  // bands: "?DETAILBAND" or empty
   // Header/footer/form: absolute rectangle on the paper. Detail bands: x, y offsets where the
@@ -66,10 +75,29 @@ struct Section {
 };
 
 struct BreakDecl {
-  std::string label;
-  std::string by;    // bound variable whose change breaks the group; empty = never changes
-  int header = -1;   // band indexes (into Layout::bands), -1 none
+  std::string label;  // "?BRAND": the group's name for reset=
+
+  std::string by;   // bound variable whose change breaks the group; empty = never changes
+  int header = -1;  // band indexes (into Layout::bands), -1 none
   int footer = -1;
+};
+
+// A report-local variable declared in the layout: typed storage the report owns, reachable by
+// name from the layout's fields and expressions and from the report's code (Report::var).
+// A calculated variable (count or sum) is stepped by the engine each time a band that steps it
+// prints, and reset to zero when its group starts.
+struct VariableDecl {
+  enum class Calc { None, Count, Sum };
+  std::string name;
+  FieldType type = FieldType::String;  // String, CString, Long (also date and time), Real, Decimal
+  uint32_t size = 0;                   // String, CString: characters
+  uint8_t digits = 0, places = 0;      // Decimal
+  Calc calc = Calc::None;
+  std::string expr;      // Count: the condition counted (empty: every step); Sum: what is added
+  int reset_break = -1;  // the break whose start resets it; -1: the whole report
+  int on_band = -1;      // the band whose printing steps it; -1: every detail band
+  std::optional<std::string> initial;  // value=: the value when the report opens
+  int line = 0;
 };
 
 struct Layout {
@@ -84,6 +112,8 @@ struct Layout {
   std::optional<Section> header, footer, form;
   std::vector<Section> bands;  // detail and break bands in layout order
   std::vector<BreakDecl> breaks;
+  std::vector<VariableDecl> variables;
+  int summary = -1;  // the summary band (index into bands), -1 none
 };
 
 // Parses the layout text form. `file` names the source in error texts ("file:line: ...").

@@ -63,12 +63,85 @@ bool parse_rect(std::string_view s, int v[4]) {
   return true;
 }
 
+// Splits an attribute cell at commas outside double quotes.
+std::vector<std::string_view> split_attributes(std::string_view text) {
+  std::vector<std::string_view> out;
+  bool quoted = false;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] == '"') quoted = !quoted;
+    if (i == text.size() || (text[i] == ',' && !quoted)) {
+      out.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return out;
+}
+
+// Takes a leading double-quoted text ("" is a quote) off `s`; false when there is none.
+bool take_quoted(std::string_view* s, std::string* out) {
+  std::string_view t = trim(*s);
+  if (t.empty() || t[0] != '"') return false;
+  for (size_t i = 1; i < t.size(); ++i) {
+    if (t[i] != '"') continue;
+    if (i + 1 < t.size() && t[i + 1] == '"') {
+      ++i;
+      continue;
+    }
+    *out = unquote(t.substr(0, i + 1));
+    *s = trim(t.substr(i + 1));
+    return true;
+  }
+  return false;
+}
+
+// An expression after a keyword: quoted, or the rest of the item as it is.
+std::string expression_text(std::string_view rest) {
+  std::string out;
+  std::string_view r = rest;
+  if (take_quoted(&r, &out) && r.empty()) return out;
+  return std::string(trim(rest));
+}
+
+// "string(36)", "cstring(20)", "long", "date", "time", "real", "decimal(11,2)".
+bool parse_var_type(std::string_view word, VariableDecl* v) {
+  std::string w = lower(word);
+  auto args = [&](std::string_view head, int* a, int* b) -> bool {
+    if (w.rfind(head, 0) != 0 || w.size() < head.size() + 2 || w[head.size()] != '(' ||
+        w.back() != ')')
+      return false;
+    std::string_view in = std::string_view(w).substr(head.size() + 1);
+    in.remove_suffix(1);
+    size_t c = in.find(',');
+    if ((c == std::string_view::npos) != (b == nullptr)) return false;
+    if (!parse_int(in.substr(0, c), a) || *a == kAuto) return false;
+    return b == nullptr || (parse_int(in.substr(c + 1), b) && *b != kAuto);
+  };
+  int a = 0, b = 0;
+  if (w == "long" || w == "date" || w == "time") {
+    v->type = FieldType::Long;
+  } else if (w == "real") {
+    v->type = FieldType::Real;
+  } else if (args("string", &a, nullptr) && a >= 1 && a <= 65535) {
+    v->type = FieldType::String, v->size = static_cast<uint32_t>(a);
+  } else if (args("cstring", &a, nullptr) && a >= 2 && a <= 65535) {
+    v->type = FieldType::CString, v->size = static_cast<uint32_t>(a);
+  } else if (args("decimal", &a, &b) && a >= 1 && a <= 31 && b >= 0 && b <= a) {
+    v->type = FieldType::Decimal, v->digits = static_cast<uint8_t>(a);
+    v->places = static_cast<uint8_t>(b);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool known_face(std::string_view face) {
-  static const char* const kFaces[] = {"arial", "ms sans serif", "microsoft sans serif",
-                                       "tahoma", "verdana", "times new roman", "times",
-                                       "courier new", "courier", "helvetica",
-                                       "liberation sans", "liberation serif", "liberation mono",
-                                       "dejavu sans", "dejavu serif", "dejavu sans mono"};
+  static const char* const kFaces[] = {"arial",           "ms sans serif",   "microsoft sans serif",
+                                       "tahoma",          "verdana",         "times new roman",
+                                       "times",           "courier new",     "courier",
+                                       "helvetica",       "liberation sans", "liberation serif",
+                                       "liberation mono", "dejavu sans",     "dejavu serif",
+                                       "dejavu sans mono"};
   std::string l = lower(face);
   for (const char* f : kFaces)
     if (l == f) return true;
@@ -138,6 +211,8 @@ class Parser {
     }
     if (in_break_ >= 0) return row_error(file_, last_line_, "break without end");
     if (!groups_.empty()) return row_error(file_, last_line_, "group without end");
+    Status s = ResolveVariables();
+    if (!s.ok()) return s;
     return layout_;
   }
 
@@ -149,6 +224,7 @@ class Parser {
     std::string word = lower(row.cells[0]);
     if (!groups_.empty()) return Err(row.line, "group without end before '" + word + "'");
     if (word == "report") return ReportLine(row);
+    if (word == "variable") return VariableLine(row);
     if (word == "end") {
       if (in_break_ < 0) return Err(row.line, "end without break");
       in_break_ = -1;
@@ -188,6 +264,11 @@ class Parser {
     } else if (word == "band") {
       sec.role = Section::Role::Detail;
       band = true;
+    } else if (word == "summary") {
+      if (in_break_ >= 0) return Err(row.line, "summary inside a break");
+      if (layout_.summary >= 0) return Err(row.line, "second summary");
+      sec.role = Section::Role::Summary;
+      band = true;
     } else {
       return Err(row.line, "unknown directive '" + row.cells[0] + "'");
     }
@@ -226,7 +307,8 @@ class Parser {
         sec.max_height = n;
       } else if (k == "font") {
         std::string bad;
-        if (!parse_font_text(v, &sec.font, &bad)) return Err(row.line, "bad font word '" + bad + "'");
+        if (!parse_font_text(v, &sec.font, &bad))
+          return Err(row.line, "bad font word '" + bad + "'");
       } else {
         return Err(row.line, "bad option '" + c + "'");
       }
@@ -252,6 +334,7 @@ class Parser {
     }
     layout_.bands.push_back(std::move(sec));
     int idx = static_cast<int>(layout_.bands.size()) - 1;
+    if (layout_.bands[idx].role == Section::Role::Summary) layout_.summary = idx;
     if (in_break_ >= 0) {
       BreakDecl& b = layout_.breaks[in_break_];
       if (layout_.bands[idx].role == Section::Role::BreakHeader) {
@@ -264,6 +347,76 @@ class Parser {
     }
     current_ = &layout_.bands[idx];
     return Status();
+  }
+
+  // variable NAME TYPE [count | count=EXPR | sum=EXPR] [reset=report|?GROUP] [on=?BAND]
+  //          [value=TEXT]
+  Status VariableLine(const Row& row) {
+    if (row.cells.size() < 3) return Err(row.line, "a variable needs a name and a type");
+    VariableDecl v;
+    v.line = row.line;
+    v.name = row.cells[1];
+    if (!valid_name(v.name)) return Err(row.line, "bad variable name '" + v.name + "'");
+    for (const VariableDecl& o : layout_.variables)
+      if (lower(o.name) == lower(v.name)) return Err(row.line, "second variable " + v.name);
+    if (!parse_var_type(row.cells[2], &v)) return Err(row.line, "bad type '" + row.cells[2] + "'");
+    VarLabels labels;
+    for (size_t i = 3; i < row.cells.size(); ++i) {
+      const std::string& c = row.cells[i];
+      std::string k, val;
+      const bool kv = split_key_value(c, &k, &val);
+      k = kv ? lower(k) : lower(c);
+      if (!kv && k == "count") {
+        v.calc = VariableDecl::Calc::Count;
+      } else if (kv && (k == "count" || k == "sum")) {
+        v.calc = k == "count" ? VariableDecl::Calc::Count : VariableDecl::Calc::Sum;
+        v.expr = val;
+        if (trim(val).empty()) return Err(row.line, k + " needs an expression");
+      } else if (kv && k == "reset") {
+        labels.reset = val;
+      } else if (kv && k == "on") {
+        labels.on = val;
+      } else if (kv && k == "value") {
+        v.initial = val;
+      } else {
+        return Err(row.line, "unknown variable option '" + c + "'");
+      }
+    }
+    const bool numeric = v.type != FieldType::String && v.type != FieldType::CString;
+    if (v.calc != VariableDecl::Calc::None && !numeric)
+      return Err(row.line, "a count or sum needs a number type");
+    if (v.calc == VariableDecl::Calc::None && (!labels.reset.empty() || !labels.on.empty()))
+      return Err(row.line, "reset= and on= belong to a count or sum");
+    layout_.variables.push_back(std::move(v));
+    var_labels_.push_back(std::move(labels));
+    return Status();
+  }
+
+  // The groups and bands that variables name exist once the whole text is read.
+  Status ResolveVariables() {
+    for (size_t i = 0; i < layout_.variables.size(); ++i) {
+      VariableDecl& v = layout_.variables[i];
+      const VarLabels& l = var_labels_[i];
+      if (!l.reset.empty() && lower(l.reset) != "report") {
+        for (size_t b = 0; b < layout_.breaks.size(); ++b)
+          if (lower(layout_.breaks[b].label) == lower(l.reset)) v.reset_break = static_cast<int>(b);
+        if (v.reset_break < 0) return Err(v.line, "no break labelled " + l.reset);
+      }
+      if (!l.on.empty()) {
+        for (size_t b = 0; b < layout_.bands.size(); ++b)
+          if (lower(layout_.bands[b].label) == lower(l.on)) v.on_band = static_cast<int>(b);
+        if (v.on_band < 0) return Err(v.line, "no band labelled " + l.on);
+      }
+    }
+    return Status();
+  }
+
+  // A letter or '_' first, then letters, digits, '_' and ':' (the names expressions read).
+  static bool valid_name(std::string_view n) {
+    if (n.empty() || !(std::isalpha(static_cast<unsigned char>(n[0])) || n[0] == '_')) return false;
+    for (char ch : n)
+      if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_' && ch != ':') return false;
+    return true;
   }
 
   Status ReportLine(const Row& row) {
@@ -420,17 +573,25 @@ class Parser {
   }
 
   Status Attributes(int line, std::string_view text, Control* c) {
-    size_t i = 0;
-    while (i <= text.size()) {
-      size_t j = text.find(',', i);
-      if (j == std::string_view::npos) j = text.size();
-      std::string item(trim(text.substr(i, j - i)));
-      i = j + 1;
+    for (std::string_view piece : split_attributes(text)) {
+      std::string item(trim(piece));
       if (item.empty()) continue;
       std::string li = lower(item);
       std::string k, v;
       int n;
-      if (li == "left") {
+      if (li.rfind("hidden when", 0) == 0 && li.size() > 11 && li[11] == ' ') {
+        c->hidden_when = expression_text(std::string_view(item).substr(11));
+        if (c->hidden_when.empty()) return Err(line, "hidden when needs an expression");
+      } else if (li.rfind("text ", 0) == 0 && li.find('"') != std::string::npos) {
+        // text "Brand:" when "GLO:Pellam <> 0"
+        std::string_view rest = std::string_view(item).substr(5);
+        Control::TextWhen t;
+        if (!take_quoted(&rest, &t.text) || lower(rest.substr(0, 5)) != "when " ||
+            (t.when = expression_text(rest.substr(5))).empty())
+          return Err(line, "bad attribute '" + item + "' (text \"...\" when \"expression\")");
+        if (c->kind != ControlKind::Text) return Err(line, "only texts take text ... when");
+        c->texts_when.push_back(std::move(t));
+      } else if (li == "left") {
         c->justify = Justify::Left, c->justify_given = true;
       } else if (li == "right") {
         c->justify = Justify::Right, c->justify_given = true;
@@ -454,6 +615,9 @@ class Parser {
           c->pen = n;
         } else if (k == "fill" && parse_color(v, &color)) {
           c->fill = color;
+        } else if (k == "brand") {
+          if (c->kind != ControlKind::Text) return Err(line, "only texts take brand=");
+          c->brand_text = v;
         } else {
           return Err(line, "bad attribute '" + item + "'");
         }
@@ -462,8 +626,8 @@ class Parser {
         FontDecl f = c->font;
         if (!parse_font_text(item, &f, &bad)) return Err(line, "unknown attribute '" + bad + "'");
         // A bare name is a face only when it is one the renderer knows; anything else is a typo.
-        if (f.face != c->font.face && !f.size && !f.bold && !f.italic && !f.underline &&
-            !f.color && !known_face(*f.face))
+        if (f.face != c->font.face && !f.size && !f.bold && !f.italic && !f.underline && !f.color &&
+            !known_face(*f.face))
           return Err(line, "unknown attribute '" + item + "'");
         c->font = f;
       }
@@ -476,6 +640,10 @@ class Parser {
   Section* current_ = nullptr;
   int in_break_ = -1;
   std::vector<int> groups_;
+  struct VarLabels {
+    std::string reset, on;
+  };
+  std::vector<VarLabels> var_labels_;
   int last_line_ = 0;
 };
 

@@ -1,6 +1,8 @@
 // Report engine: layout parsing, filling and pagination on small layouts.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "runtime/report/page_queue.h"
 #include "runtime/report/rowfile.h"
 #include "runtime/report/wmf.h"
@@ -68,6 +70,20 @@ TEST(LayoutParse, ErrorsNameFileAndLine) {
       {"band ?A\nband ?a\n", "test.layout:2: duplicate band"},
       {"band\n| box | | | | 0 | 0 | - | 10 |\n", "needs a width and a height"},
       {"band\n| text | | \"a\" | @s3 | 0 | 0 | - | - |\n", "only fields take a picture"},
+      {"variable N long\nvariable n real\n", "test.layout:2: second variable n"},
+      {"variable N numeric\n", "test.layout:1: bad type 'numeric'"},
+      {"variable N string(0)\n", "bad type"},
+      {"variable N decimal(9)\n", "bad type"},
+      {"variable 1N long\n", "bad variable name"},
+      {"variable N string(5) count\n", "a count or sum needs a number type"},
+      {"variable N long reset=?G\n", "reset= and on= belong to a count or sum"},
+      {"variable N long count reset=?G\n", "test.layout:1: no break labelled ?G"},
+      {"variable N long sum=X on=?NONE\n", "test.layout:1: no band labelled ?NONE"},
+      {"variable N long sum=\n", "sum needs an expression"},
+      {"band\n| field | | X | @s3 | 0 | 0 | - | - | brand=\"B\" |\n", "only texts take brand="},
+      {"band\n| text | | \"a\" | | 0 | 0 | - | - | text \"b\" if X |\n", "bad attribute"},
+      {"break by=X\nsummary\n", "summary inside a break"},
+      {"summary\nsummary\n", "test.layout:2: second summary"},
   };
   for (const Case& c : cases) {
     auto l = parse_layout(c.text, "test.layout");
@@ -473,8 +489,208 @@ end
   ASSERT_TRUE(r->close().ok());
   std::vector<std::string> got;
   for (auto* t : texts(r->pages()[0])) got.push_back(t->text);
-  EXPECT_EQ(got, (std::vector<std::string>{"A", "a1", "a2", "end of brand", "B", "b1",
-                                           "end of brand"}));
+  EXPECT_EQ(got,
+            (std::vector<std::string>{"A", "a1", "a2", "end of brand", "B", "b1", "end of brand"}));
+}
+
+// ---- Groups, counts and sums, layout variables, conditions --------------------------------
+
+// Brands A (two items) and B (one), then a record the run reads but does not print (brand Z):
+// each brand total shows its own brand, count and sum, the summary the report's, and the
+// variables the footers read hold the current record again afterwards.
+TEST(Groups, FooterSeesTheEndedGroupCountsAndSumsResetPerGroup) {
+  Layout l = must_parse(R"(
+report body=500,1000,7500,9000
+variable N long count reset=?BRAND
+variable BIG long count="QTY > 6" reset=?BRAND
+variable QTYSUM decimal(9,2) sum=QTY reset=?BRAND
+variable ALL long count on=?DETAIL
+break ?BRAND by=BRAND
+header
+| field | | BRAND | @s10 | 0 | 0 | - | - | |
+band ?DETAIL
+| field | | ITEM  | @s10  | 100 | 0 | - | - | |
+| field | | N     | @n3   | 900 | 0 | - | - | |
+footer ?TOTAL
+| text  | | "total" | | 0 | 0 | - | - | |
+| field | | BRAND | @s10   | 500  | 0 | - | - | |
+| field | | N     | @n3    | 1500 | 0 | - | - | |
+| field | | BIG   | @n3    | 2000 | 0 | - | - | |
+| field | | QTYSUM | @n9.2 | 2500 | 0 | - | - | |
+| text  | | "many" | | 3500 | 0 | - | - | hidden when "N < 2" |
+end
+summary
+| text  | | "all" | | 0 | 0 | - | - | |
+| field | | ALL   | @n3 | 500 | 0 | - | - | |
+)");
+  Vars v;
+  v.text("BRAND", "");
+  v.text("ITEM", "");
+  v.number("QTY", 0);
+  auto r = must_open(l, v);
+  struct Row {
+    const char* brand;
+    const char* item;
+    double qty;
+  } rows[] = {{"A", "a1", 10}, {"A", "a2", 5.5}, {"B", "b1", 7}};
+  for (const Row& row : rows) {
+    v.text("BRAND", row.brand);
+    v.text("ITEM", row.item);
+    v.number("QTY", row.qty);
+    ASSERT_TRUE(r->print("?DETAIL").ok());
+  }
+  v.text("BRAND", "Z");
+  v.text("ITEM", "z1");
+  ASSERT_TRUE(r->end_data().ok());
+  EXPECT_EQ(r->text("?BRAND")->substr(0, 1), "Z");  // the current record again
+  ASSERT_TRUE(r->close().ok());
+  std::vector<std::string> got;
+  for (auto* t : texts(r->pages()[0])) got.push_back(t->text);
+  EXPECT_EQ(got, (std::vector<std::string>{"A",     "a1", "1", "a2", "2",              //
+                                           "total", "A",  "2", "1",  "15.50", "many",  //
+                                           "B",     "b1", "1",                         //
+                                           "total", "B",  "1", "1",  "7.00",           //
+                                           "all",   "3"}));
+}
+
+TEST(Groups, NoSummaryWithoutADetailBandAndEndOfDataOnce) {
+  Layout l = must_parse(R"(
+report body=500,1000,7500,9000
+break ?G by=K
+band ?D
+| field | | K | @s5 | 0 | 0 | - | - | |
+footer
+| text | | "end" | | 0 | 0 | - | - | |
+end
+summary
+| text | | "sum" | | 0 | 0 | - | - | |
+)");
+  Vars v;
+  v.text("K", "k");
+  auto empty = must_open(l, v);
+  ASSERT_TRUE(empty->close().ok());
+  EXPECT_TRUE(empty->pages().empty());
+  auto r = must_open(l, v);
+  ASSERT_TRUE(r->print("?D").ok());
+  ASSERT_TRUE(r->end_data().ok());
+  ASSERT_TRUE(r->close().ok());  // prints nothing more
+  std::vector<std::string> got;
+  for (auto* t : texts(r->pages()[0])) got.push_back(t->text);
+  EXPECT_EQ(got, (std::vector<std::string>{"k", "end", "sum"}));
+}
+
+TEST(LayoutVariables, TypedStorageReachedByNameFromFieldsAndCode) {
+  Layout l = must_parse(R"(
+report body=500,1000,7500,9000
+variable LOC:NAME string(8) value="Acme"
+variable LOC:PRICE decimal(7,2)
+variable LOC:WHEN date value=80000
+variable LOC:RATE real
+band ?B
+| field | | LOC:NAME  | @s8   | 0    | 0 | - | - | |
+| field | | loc:price | @n8.2 | 1000 | 0 | - | - | |
+| field | | LOC:WHEN  | @d2   | 2000 | 0 | - | - | |
+)");
+  Vars v;
+  auto r = must_open(l, v);
+  EXPECT_EQ(r->var("loc:name")->get().text(), "Acme    ");
+  ASSERT_TRUE(r->set_var("LOC:PRICE", Value(12.345)).ok());  // rounds to its two places
+  EXPECT_EQ(r->var("LOC:PRICE")->get().text(), "12.35");
+  ASSERT_TRUE(r->set_var("LOC:RATE", Value(0.5)).ok());
+  Status unknown = r->set_var("LOC:PRIZE", Value(1));
+  EXPECT_NE(unknown.text().find("LOC:PRIZE"), std::string::npos) << unknown.ToString();
+  Status overflow = r->set_var("LOC:PRICE", Value(123456));  // 5 integer digits at most
+  EXPECT_NE(overflow.text().find("LOC:PRICE"), std::string::npos) << overflow.ToString();
+  ASSERT_TRUE(r->print("?B").ok());
+  ASSERT_TRUE(r->close().ok());
+  const Page& p = r->pages()[0];
+  EXPECT_TRUE(find_text(p, "Acme"));
+  EXPECT_TRUE(find_text(p, "12.35"));
+  EXPECT_TRUE(find_text(p, "1/09/2020")) << "day 80000";
+}
+
+TEST(Conditions, HiddenWhenTextWhenAndBrandWording) {
+  Layout l = must_parse(R"(
+report body=500,1000,7500,9000
+band ?B
+| text  | ?MFR  | "Manufacturer:" | | 0    | 0 | - | - | brand="Brand:" |
+| text  | ?KIND | "Item"          | | 1000 | 0 | - | - | text "Free item" when "PRICE = 0", text "Big, item" when "PRICE > 100" |
+| group | ?G    |                 | | 2000 | 0 | 1000 | 200 | hidden when "UPPER(FLAG) = 'N'" |
+| text  |       | "in group"      | | 2000 | 0 | - | - | |
+| end   |
+| text  |       | "cheap"         | | 3500 | 0 | - | - | hidden when PRICE > 10 |
+)");
+  Vars v;
+  v.text("FLAG", "y");
+  v.number("PRICE", 0);
+  auto r = must_open(l, v);
+  auto shown = [&](const Page& p) {
+    std::vector<std::string> out;
+    for (auto* t : texts(p)) out.push_back(t->text);
+    return out;
+  };
+  ASSERT_TRUE(r->print("?B").ok());
+  r->use_brand_wording();
+  v.number("PRICE", 200);
+  v.text("FLAG", "n");
+  ASSERT_TRUE(r->print("?B").ok());
+  ASSERT_TRUE(r->set_text("?KIND", "Product").ok());  // its own text, when no condition holds
+  v.number("PRICE", 5);
+  ASSERT_TRUE(r->print("?B").ok());
+  ASSERT_TRUE(r->close().ok());
+  EXPECT_EQ(shown(r->pages()[0]),
+            (std::vector<std::string>{"Manufacturer:", "Free item", "in group", "cheap",  //
+                                      "Brand:", "Big, item",                              //
+                                      "Brand:", "Product", "cheap"}));
+}
+
+TEST(Conditions, ErrorsNameTheLine) {
+  struct Case {
+    const char* text;
+    const char* want;
+  } cases[] = {
+      {"band\n| text | | \"a\" | | 0 | 0 | - | - | hidden when \"X = \" |\n",
+       "test.layout:2: Bad expression"},
+      {"band\n| text | | \"a\" | | 0 | 0 | - | - | hidden when NOBODY |\n", "test.layout:2:"},
+      {"variable C long count=\"NOBODY > 1\"\n", "test.layout:1:"},
+  };
+  for (const Case& c : cases) {
+    auto l = parse_layout(c.text, "test.layout");
+    ASSERT_TRUE(l.ok()) << l.status().ToString();
+    auto r = Report::Open(*l, [](std::string_view) { return VarRef(); });
+    ASSERT_FALSE(r.ok()) << c.text;
+    EXPECT_NE(r.status().text().find(c.want), std::string::npos) << r.status().text();
+  }
+}
+
+// Every change by label fails with the label's name when there is no such control or band, so
+// a misspelt label stops the report instead of silently changing nothing.
+TEST(Fill, AMisspeltLabelIsAnErrorNamingIt) {
+  Layout l = must_parse(R"(
+report body=500,1000,7500,9000
+band ?DETAILBAND
+| text  | ?CAP | "Manufacturer:" | | 0 | 0 | - | - | |
+)");
+  Vars v;
+  auto r = must_open(l, v);
+  const std::function<Status(std::string_view)> ops[] = {
+      [&](std::string_view x) { return r->set_text(x, "Brand:"); },
+      [&](std::string_view x) { return r->set_hidden(x, true); },
+      [&](std::string_view x) { return r->set_position(x, 10, 10); },
+      [&](std::string_view x) { return r->set_font_style(x, FontStyle{}); },
+      [&](std::string_view x) { return r->set_justify(x, Justify::Right); },
+      [&](std::string_view x) { return r->set_image(x, "a.bmp"); },
+      [&](std::string_view x) { return r->set_keep_with_next(x, true); },
+      [&](std::string_view x) { return r->set_max_height(x, 100); },
+      [&](std::string_view x) { return r->print(x); },
+      [&](std::string_view x) { return r->text(x).status(); },
+      [&](std::string_view x) { return r->hidden(x).status(); },
+  };
+  for (const auto& op : ops) {
+    Status s = op("?DETIALBAND");
+    EXPECT_EQ(s.code(), kReportErrorCode);
+    EXPECT_NE(s.text().find("?DETIALBAND"), std::string::npos) << s.ToString();
+  }
 }
 
 // ---- Page images and the page queue ---------------------------------------------------------
