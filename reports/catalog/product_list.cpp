@@ -150,9 +150,9 @@ namespace {
 constexpr const char* kSummaryWindow = R"window(
 window "Product Summary Report" 214 72 centred help="~ProductSummaryReport" font="MS Sans Serif",8
 | kind   | label         | text                                                | variable    | picture | at             | attributes |
-| prompt | ?MFRPROMPT    | "*Manufacturer:"                                    | -           | -       | 13,13,-,-      | |
-| entry  | ?Glo:Manufac  |                                                     | Glo:Manufac | @s36    | 63,13,140,10   | hint="Manufacturer Name" alert=F2 |
-| prompt | ?BLANKPROMPT  | "* Leave Manufacturer field blank for all products" | -           | -       | 13,31,185,12   | disabled |
+| prompt | ?MFRPROMPT    | "*Manufacturer:"                                    | -           | -       | 13,13,-,-      | brand="Brand:" |
+| entry  | ?Glo:Manufac  |                                                     | Glo:Manufac | @s36    | 63,13,140,10   | hint="Manufacturer Name" brandhint="Brand Name" alert=F2 |
+| prompt | ?BLANKPROMPT  | "* Leave Manufacturer field blank for all products" | -           | -       | 13,31,185,12   | disabled brand="* Leave Brand field blank for all products" |
 | button | ?Print        | "&Print"                                            | -           | -       | 18,55,42,12    | |
 | button | ?Cancel       | "Cancel"                                            | -           | -       | 163,55,42,12   | |
 )window";
@@ -160,9 +160,9 @@ window "Product Summary Report" 214 72 centred help="~ProductSummaryReport" font
 constexpr const char* kDetailWindow = R"window(
 window "Product Detail Report" 214 72 centred help="~ProductDetailReport" font="MS Sans Serif",8
 | kind   | label         | text                                                | variable    | picture | at             | attributes |
-| prompt | ?MFRPROMPT    | "*Manufacturer:"                                    | -           | -       | 13,13,-,-      | |
-| entry  | ?Glo:Manufac  |                                                     | Glo:Manufac | @s36    | 63,13,140,10   | hint="Manufacturer Name" alert=F2 |
-| prompt | ?BLANKPROMPT  | "* Leave Manufacturer field blank for all products" | -           | -       | 13,31,185,12   | disabled |
+| prompt | ?MFRPROMPT    | "*Manufacturer:"                                    | -           | -       | 13,13,-,-      | brand="*Brand:" |
+| entry  | ?Glo:Manufac  |                                                     | Glo:Manufac | @s36    | 63,13,140,10   | hint="Manufacturer Name" brandhint="Brand Name" alert=F2 |
+| prompt | ?BLANKPROMPT  | "* Leave Manufacturer field blank for all products" | -           | -       | 13,31,185,12   | disabled brand="* Leave Brand field blank for all products" |
 | button | ?Print        | "&Print"                                            | -           | -       | 18,55,42,12    | |
 | button | ?Cancel       | "Cancel"                                            | -           | -       | 163,55,42,12   | |
 )window";
@@ -187,12 +187,6 @@ void ProductListOptions::bind(ui::Window& win) {
 std::vector<LookupField> ProductListOptions::lookup_fields() {
   return {{"?Glo:Manufac", brand_lookup(), /*required=*/false, /*skip_when_blank=*/true,
            /*on_selected=*/false}};
-}
-
-void ProductListOptions::brand_wording(ui::Window& win) {
-  win.set_text("?MFRPROMPT", detail_ ? "*Brand:" : "Brand:");
-  brand_entry_wording(win, "?Glo:Manufac");
-  win.set_text("?BLANKPROMPT", "* Leave Brand field blank for all products");
 }
 
 void ProductListOptions::print(ui::Window&) {

@@ -44,8 +44,8 @@ class ProductList : public ReportRun {
   std::string read_error_name() const override { return "PRODUCT"; }
 };
 
-// The two option windows differ in their title, help key, brand prompt under brand wording and
-// the Glo:Detail their Print sets.
+// The two option windows differ in their title, help key, brand prompt under brand wording
+// (declared in their window texts) and the Glo:Detail their Print sets.
 class ProductListOptions : public OptionWindow {
  public:
   explicit ProductListOptions(bool detail) : detail_(detail) {}
@@ -54,7 +54,6 @@ class ProductListOptions : public OptionWindow {
   ui::WindowDef window_def() override;
   void bind(ui::Window& win) override;
   std::vector<LookupField> lookup_fields() override;
-  void brand_wording(ui::Window& win) override;
   void print(ui::Window& win) override;
 
  private:

@@ -253,7 +253,9 @@ int32_t OptionWindow::run() {
   files_opened_ = 0;
   const bool files_ok = open_files();
   if (files_ok) {
-    win_ = std::make_unique<ui::Window>(window_def());
+    ui::WindowDef def = window_def();
+    if (GLO::Pellam != 0) def.use_brand_wording();  // the declared texts; brand_wording() after
+    win_ = std::make_unique<ui::Window>(std::move(def));
     bind(*win_);
     Status opened = win_->open();
     if (!opened.ok()) {

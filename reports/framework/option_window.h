@@ -110,6 +110,8 @@ class OptionWindow {
   virtual std::vector<LookupField> lookup_fields() { return {}; }
   virtual std::vector<DateField> date_fields() { return {}; }
   // The window's texts changed for "Brand" wording; called only when GLO:Pellam is non-zero.
+  // Texts the window declares with brand= and brandhint= change before it opens; this hook is
+  // for what a declaration cannot say.
   virtual void brand_wording(ui::Window& win) { (void)win; }
   virtual bool check_before_printing() { return true; }
   // Print: sets the report's switches and runs the report.

@@ -15,11 +15,11 @@ struct KindName {
   const char* name;
 };
 constexpr KindName kKinds[] = {
-    {ControlKind::Prompt, "prompt"}, {ControlKind::Entry, "entry"},
-    {ControlKind::Field, "field"},   {ControlKind::Text, "text"},
-    {ControlKind::Button, "button"}, {ControlKind::Check, "check"},
-    {ControlKind::Option, "option"}, {ControlKind::Radio, "radio"},
-    {ControlKind::List, "list"},     {ControlKind::Spin, "spin"},
+    {ControlKind::Prompt, "prompt"},     {ControlKind::Entry, "entry"},
+    {ControlKind::Field, "field"},       {ControlKind::Text, "text"},
+    {ControlKind::Button, "button"},     {ControlKind::Check, "check"},
+    {ControlKind::Option, "option"},     {ControlKind::Radio, "radio"},
+    {ControlKind::List, "list"},         {ControlKind::Spin, "spin"},
     {ControlKind::Progress, "progress"}, {ControlKind::Group, "group"},
 };
 
@@ -107,8 +107,8 @@ Status WindowDef::finish() {
   }
   for (const auto& c : controls) {
     if (!c.parent.empty() && find(c.parent) < 0)
-      return Status(1, "window \"" + name + "\": " + c.label + " names an unknown parent " +
-                           c.parent);
+      return Status(1,
+                    "window \"" + name + "\": " + c.label + " names an unknown parent " + c.parent);
     if (c.kind == ControlKind::Radio &&
         controls[static_cast<size_t>(find(c.parent))].kind != ControlKind::Option)
       return Status(1, "window \"" + name + "\": radio " + c.label + " is in no option");
@@ -217,8 +217,7 @@ WindowBuilder& WindowBuilder::button(std::string label, std::string text, Rect a
   last().text = std::move(text);
   return *this;
 }
-WindowBuilder& WindowBuilder::check(std::string label, std::string text, std::string var,
-                                    Rect at) {
+WindowBuilder& WindowBuilder::check(std::string label, std::string text, std::string var, Rect at) {
   add(ControlKind::Check, std::move(label), at);
   last().text = std::move(text);
   last().var = std::move(var);
@@ -336,6 +335,13 @@ WindowDef WindowBuilder::build() {
     std::abort();
   }
   return def;
+}
+
+void WindowDef::use_brand_wording() {
+  for (ControlDef& c : controls) {
+    if (!c.brand_text.empty()) c.text = c.brand_text;
+    if (!c.brand_hint.empty()) c.msg = c.tip = c.brand_hint;
+  }
 }
 
 }  // namespace tdx::ui

@@ -9,8 +9,8 @@
 // from their variable or text ("?Glo:BID_ID", "?Print" for "&Print"; repeats get "2", "3").
 //
 // Build one in code with WindowBuilder (each modifier applies to the control added last), or
-// read the text form of runtime/ui/WINDOW_FORMAT.md with parse_window() (window_text.h). A WindowDef is plain
-// data: copy it, keep it in a static, open many windows from it.
+// read the text form of runtime/ui/WINDOW_FORMAT.md with parse_window() (window_text.h). A
+// WindowDef is plain data: copy it, keep it in a static, open many windows from it.
 #pragma once
 
 #include <string>
@@ -25,10 +25,10 @@
 namespace tdx::ui {
 
 enum class ControlKind {
-  Prompt,    // a constant text
-  Entry,     // a one-line entry on a variable through a picture
-  Field,     // a display-only variable through a picture (never takes the focus)
-  Text,      // a multi-line text box on a variable (memo)
+  Prompt,  // a constant text
+  Entry,   // a one-line entry on a variable through a picture
+  Field,   // a display-only variable through a picture (never takes the focus)
+  Text,    // a multi-line text box on a variable (memo)
   Button,
   Check,     // stores its true or false value in its variable
   Option,    // a group of radios; stores the value of the radio pressed
@@ -77,6 +77,8 @@ struct ControlDef {
   std::string picture;  // entries, fields, spins
   Rect at;
   std::string msg, tip;
+  // Brand wording (use_brand_wording): the text, and the message and tip, it shows instead.
+  std::string brand_text, brand_hint;
   std::vector<Key> alerts;
   bool hidden = false, disabled = false, required = false, read_only = false;
   bool transparent = false;
@@ -112,6 +114,9 @@ struct WindowDef {
 
   // Index into controls of the control with this label, or -1.
   int find(std::string_view label) const;
+  // Brand wording: every control declared with brand="..." / brandhint="..." takes that text /
+  // that message and tip. Called before the window opens.
+  void use_brand_wording();
   // Fills in missing labels, ids and radio parents; checks that labels and ids are unique,
   // radios sit in an option and parents exist.
   Status finish();

@@ -98,6 +98,8 @@ Status control_attribute(const std::string& word, ControlDef* c, std::string_vie
   else if (same_label(key, "msg") && has_value) c->msg = value;
   else if (same_label(key, "tip") && has_value) c->tip = value;
   else if (same_label(key, "hint") && has_value) c->msg = c->tip = value;
+  else if (same_label(key, "brand") && has_value) c->brand_text = value;
+  else if (same_label(key, "brandhint") && has_value) c->brand_hint = value;
   else if (same_label(key, "parent") && has_value) c->parent = value;
   else if (same_label(key, "value") && has_value) {
     c->has_value = true;

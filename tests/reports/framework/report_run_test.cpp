@@ -290,5 +290,24 @@ TEST_F(ReportRunTest, TheFrameOfBoundNamesIsReleased) {
   EXPECT_EQ(BoundNames::global().find("PRD:PROD_CODE"), nullptr);
 }
 
+// A change by a label the layout does not have ends the run as cancelled, and the message
+// names the label.
+TEST_F(ReportRunTest, AMisspeltLabelFailsTheRunWithItsName) {
+  struct Misspelt : ItemList {
+    Status report_opened(report::Report& rpt) override {
+      return rpt.set_hidden("?DETIALBAND", true);
+    }
+  };
+  make_products(3);
+  Scripted user("answer Yes\nanswer Ok");
+  Misspelt r;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(r.run(), 2);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(err.find("?DETIALBAND") != std::string::npos || user.shows("?DETIALBAND"))
+      << err << user.transcript();
+  EXPECT_EQ(r.printed, 0);
+}
+
 }  // namespace
 }  // namespace tdx::reports
