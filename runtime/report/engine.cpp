@@ -986,7 +986,7 @@ Result<std::string> Report::text(std::string_view label) const {
   const ControlState& c = f->first->controls[f->second];
   if (c.decl.kind == ControlKind::Field) return impl_->field_text(c);
   if (c.decl.kind == ControlKind::TextBox && c.ref.valid()) return c.ref.get().text();
-  return c.decl.text;
+  return Impl::text_now(c);
 }
 
 Status Report::set_hidden(std::string_view label, bool hidden) {

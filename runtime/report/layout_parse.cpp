@@ -406,6 +406,9 @@ class Parser {
         for (size_t b = 0; b < layout_.bands.size(); ++b)
           if (lower(layout_.bands[b].label) == lower(l.on)) v.on_band = static_cast<int>(b);
         if (v.on_band < 0) return Err(v.line, "no band labelled " + l.on);
+        const Section::Role role = layout_.bands[v.on_band].role;
+        if (role == Section::Role::BreakFooter || role == Section::Role::Summary)
+          return Err(v.line, "on= needs a detail band or a group header, not " + l.on);
       }
     }
     return Status();

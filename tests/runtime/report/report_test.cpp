@@ -80,6 +80,7 @@ TEST(LayoutParse, ErrorsNameFileAndLine) {
       {"variable N long count reset=?G\n", "test.layout:1: no break labelled ?G"},
       {"variable N long sum=X on=?NONE\n", "test.layout:1: no band labelled ?NONE"},
       {"variable N long sum=\n", "sum needs an expression"},
+      {"variable N long count on=?S\nsummary ?S\n", "on= needs a detail band or a group header"},
       {"band\n| field | | X | @s3 | 0 | 0 | - | - | brand=\"B\" |\n", "only texts take brand="},
       {"band\n| text | | \"a\" | | 0 | 0 | - | - | text \"b\" if X |\n", "bad attribute"},
       {"break by=X\nsummary\n", "summary inside a break"},
@@ -633,6 +634,7 @@ band ?B
   r->use_brand_wording();
   v.number("PRICE", 200);
   v.text("FLAG", "n");
+  EXPECT_EQ(*r->text("?KIND"), "Big, item");  // the text a print would show now
   ASSERT_TRUE(r->print("?B").ok());
   ASSERT_TRUE(r->set_text("?KIND", "Product").ok());  // its own text, when no condition holds
   v.number("PRICE", 5);

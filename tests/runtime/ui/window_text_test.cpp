@@ -1,7 +1,7 @@
 // The text form of window declarations: a letter window read back whole, and errors by line.
-#include <gtest/gtest.h>
-
 #include "runtime/ui/window_text.h"
+
+#include <gtest/gtest.h>
 
 namespace tdx::ui {
 namespace {
@@ -57,6 +57,24 @@ TEST(WindowText, ReadsAWholeWindow) {
   EXPECT_EQ(tb.id, 2004);
   EXPECT_TRUE(tb.disabled);
   EXPECT_EQ(d.controls[static_cast<size_t>(d.find("?Print"))].text, "&Print");
+}
+
+// Brand wording declared beside the controls it changes, applied before the window opens.
+TEST(WindowText, BrandWordingIsDeclaredBesideTheControls) {
+  auto r = parse_window(R"(window "Products" 214 72
+| prompt | ?MFRPROMPT | "*Manufacturer:" | -           | -    | 13,13,-,-    | brand="*Brand:" |
+| entry  | -          |                 | Glo:Manufac | @s36 | 63,13,140,10 | hint="Manufacturer Name" brandhint="Brand Name" |
+| button | -          | "&Print"        | -           | -    | 18,55,42,12  | |
+)");
+  ASSERT_TRUE(r.ok()) << r.status().ToString();
+  WindowDef d = *r;
+  EXPECT_EQ(d.controls[0].text, "*Manufacturer:");
+  EXPECT_EQ(d.controls[1].tip, "Manufacturer Name");
+  d.use_brand_wording();
+  EXPECT_EQ(d.controls[0].text, "*Brand:");
+  EXPECT_EQ(d.controls[1].msg, "Brand Name");
+  EXPECT_EQ(d.controls[1].tip, "Brand Name");
+  EXPECT_EQ(d.controls[2].text, "&Print");
 }
 
 TEST(WindowText, ErrorsNameTheLine) {
