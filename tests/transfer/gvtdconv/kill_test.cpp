@@ -1,11 +1,10 @@
 // The gvtdconv program as a process: killed (SIGKILL) at random points and run again, it ends
 // with the catalog and cross references of an uninterrupted run; and it reads a PostgreSQL back
 // office named in GVDBCONN.INI and writes the same catalog as from SQLite.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -26,9 +25,7 @@ namespace fs = std::filesystem;
 // Returns the exit status, or -1 when it was killed.
 int run_gvtdconv(const fs::path& dir, const std::string& script,
                  std::chrono::microseconds kill_after = std::chrono::microseconds::zero()) {
-  {
-    std::ofstream(dir / "script.txt") << script;
-  }
+  { std::ofstream(dir / "script.txt") << script; }
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
@@ -43,7 +40,8 @@ int run_gvtdconv(const fs::path& dir, const std::string& script,
   if (kill_after.count() > 0) {
     const auto deadline = std::chrono::steady_clock::now() + kill_after;
     while (std::chrono::steady_clock::now() < deadline) {
-      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+      if (waitpid(pid, &status, WNOHANG) == pid)
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     kill(pid, SIGKILL);
@@ -97,6 +95,8 @@ TEST_F(ProcessTest, KilledAnywhereAndRunAgainEndsAsAnUninterruptedRun) {
   std::string cmd = sqltest::generator() + " --sqlite '" + bo.string() + "' 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   ASSERT_TRUE(testing::add_test_rows("DRIVER=SQLite3;Database=" + bo.string()).ok());
+  // Whether a run shows the notice of a weight too large depends on where it was killed.
+  ASSERT_TRUE(testing::fit_heavy_row("DRIVER=SQLite3;Database=" + bo.string()).ok());
 
   const fs::path ref = folder("uninterrupted", bo);
   const auto start = std::chrono::steady_clock::now();
@@ -114,14 +114,14 @@ TEST_F(ProcessTest, KilledAnywhereAndRunAgainEndsAsAnUninterruptedRun) {
     const auto at = std::chrono::microseconds(when(rng));
     // Interrupted runs on top of each other, then one that goes through.
     if (run_gvtdconv(dir, "press &Ok\n", at) == -1) ++killed;
-    if (i % 3 == 2 && run_gvtdconv(dir, has_data(dir) ? "press &Ok\nanswer Yes\n" : "press &Ok\n",
-                                   at / 2) == -1)
+    if (i % 3 == 2 &&
+        run_gvtdconv(dir, has_data(dir) ? "press &Ok\nanswer Yes\n" : "press &Ok\n", at / 2) == -1)
       ++killed;
     complete_run(dir);
     testing::Catalog got = catalog_in(dir);
     for (const auto& [label, records] : want)
-      ASSERT_EQ(got[label], records) << label << " differs after a kill at " << at.count()
-                                     << " us (run " << i << ")";
+      ASSERT_EQ(got[label], records)
+          << label << " differs after a kill at " << at.count() << " us (run " << i << ")";
   }
   EXPECT_GT(killed, 6) << "most runs should have been killed before they ended";
 }
@@ -135,10 +135,12 @@ TEST_F(ProcessTest, ReadsPostgreSQLNamedInItsSettingsFile) {
   std::string cmd = sqltest::generator() + " --sqlite '" + bo.string() + "' 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   ASSERT_TRUE(testing::add_test_rows("DRIVER=SQLite3;Database=" + bo.string()).ok());
+  ASSERT_TRUE(testing::fit_heavy_row("DRIVER=SQLite3;Database=" + bo.string()).ok());
   std::string error;
   std::string conn = sqltest::make_backoffice(true, "current", &error);
   ASSERT_FALSE(conn.empty()) << error;
   ASSERT_TRUE(testing::add_test_rows(conn).ok());
+  ASSERT_TRUE(testing::fit_heavy_row(conn).ok());
   // A connection string holds at most 128 characters: give the schema a short name.
   const std::string schema = "g" + std::to_string(getpid());
   {

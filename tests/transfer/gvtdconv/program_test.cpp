@@ -2,6 +2,8 @@
 // the question before adding to existing data, Cancel and No, the Items layout failure and a
 // missing back-office table. The back office is the SQLite default GRANVEL.DB of the working
 // directory (gvdbconn's built-in connection string).
+#include "transfer/gvtdconv/program.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +14,6 @@
 #include "reports/framework/standard_messages.h"
 #include "runtime/ui/scripted_frontend.h"
 #include "tests/transfer/gvtdconv/transfer_fixture.h"
-#include "transfer/gvtdconv/program.h"
 
 namespace tdx::transfer {
 namespace {

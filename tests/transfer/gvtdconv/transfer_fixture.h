@@ -39,6 +39,14 @@ inline Status add_test_rows(const std::string& connection) {
   return Status::Ok();
 }
 
+// Gives HEAVY-1 weights that fit, for runs whose script cannot know whether the notice of
+// values stored as zero will come.
+inline Status fit_heavy_row(const std::string& connection) {
+  auto c = sql::SqlConnection::Connect(connection);
+  if (!c.ok()) return c.status();
+  return (*c)->Execute("UPDATE Items SET GROSS_WEIGHT = 2000 WHERE CODE = 'HEAVY-1'");
+}
+
 // The records of one file: record bytes and memos, sorted (the order records were added in is
 // not part of what a run leaves behind).
 inline std::vector<std::string> file_records(std::shared_ptr<const store::FileDecl> decl) {
