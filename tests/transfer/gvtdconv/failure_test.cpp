@@ -256,5 +256,118 @@ TEST_F(FailureTest, FileThatCannotGrowEndsTheRunWithItsMessage) {
   EXPECT_EQ(testing::catalog(), want);
 }
 
+TEST_F(FailureTest, BackOfficeLostMidRunEndsTheRunWithTheDriversMessage) {
+  if (sqltest::pg_base().empty())
+    GTEST_SKIP() << "no PostgreSQL server: TDX_PG_PORT, TDX_PG_USER, TDX_PG_PASSWORD and "
+                    "TDX_PG_DB are not set (tools/test.sh starts one)";
+  std::string error;
+  const std::string conn = sqltest::make_backoffice(true, "current", &error);
+  ASSERT_FALSE(conn.empty()) << error;
+  ASSERT_TRUE(testing::add_test_rows(conn).ok());
+  const testing::Catalog want = reference(conn);
+  enter("run");
+  // In the middle of step 3 the server ends the transfer's connection, as when it stops.
+  const long step3_starts = static_cast<long>(want.at("MANUF").size() + want.at("DISTRI").size());
+  bool lost = false;
+  RunResult r = run_steps(conn, "answer OK\n", [&](long n, TransferFiles& files) {
+    if (lost || n != step3_starts + 10) return;
+    auto pid = files.prices.connection()->Query("SELECT pg_backend_pid()");
+    auto admin = sql::SqlConnection::Connect(sqltest::pg_base());
+    ASSERT_TRUE(pid.ok() && admin.ok() && !pid->rows.empty());
+    const Value backend[] = {Value(std::stol(*pid->rows[0][0]))};
+    ASSERT_TRUE((*admin)->Execute("SELECT pg_terminate_backend(?)", backend).ok());
+    lost = true;
+  });
+  ASSERT_TRUE(lost);
+  EXPECT_EQ(r.status.code(), store::kFileSystemError) << r.status.ToString();
+  EXPECT_NE(r.transcript.find("message \"Record Retrieval Error\" [information] \"Error: (["),
+            std::string::npos)
+      << r.transcript;
+  const testing::Catalog got = testing::catalog();
+  EXPECT_EQ(r.counter, written_rows(got));
+  expect_part_of(got, want);
+  // With the back office there again, a run completes the catalog.
+  EXPECT_TRUE(run_steps(conn, "").status.ok());
+  EXPECT_EQ(testing::catalog(), want);
+  sqltest::drop_backoffice(true, "current");
+}
+
+// A principal renamed in the back office keeps its brand; the names it had and has reach no
+// other principal's brand record.
+TEST_F(FailureTest, RenamedPrincipalKeepsItsBrandAndNoOtherTakesIt) {
+  const std::string conn = sqlite_backoffice();
+  enter("run");
+  ASSERT_TRUE(run_steps(conn, "").status.ok());
+  auto c = sql::SqlConnection::Connect(conn);
+  ASSERT_TRUE(c.ok());
+  const std::string item =
+      "INSERT INTO Items (AUTOID, PRIN_CODE, CODE, DESCRIPTION, PACK, SIZE, SIZE_UM, UPC, "
+      "GROSS_WEIGHT, NET_WEIGHT, CATCH_WEIGHT, BID_ITEM, DISCONTINUED, PACK_SIZE_TX, USERID) "
+      "VALUES ";
+  for (const std::string statement :
+       {// ACME is now "Acme Global"; a new principal has its old name, another its new one.
+        std::string("UPDATE Principal SET NAME = 'Acme Global' WHERE CODE = 'ACME'"),
+        std::string("INSERT INTO Principal (AUTOID, CODE, NAME, ADR1, USERID) VALUES "
+                    "(9101, 'NEWACME', 'Acme Foods', '1 New St', 'ADMIN'), "
+                    "(9102, 'GLOBAL', 'ACME GLOBAL', '2 Globe Rd', 'ADMIN')"),
+        item + "(9103, 'ACME', 'AFTER-1', 'After Rename', 1, 1, 'EA', '1', 1, 1, 'N', 'Y', "
+               "'N', '1/1 EA', 'ADMIN')",
+        item + "(9104, 'GLOBAL', 'GLOBE-1', 'Globe Item', 1, 1, 'EA', '1', 1, 1, 'N', 'Y', "
+               "'N', '1/1 EA', 'ADMIN')",
+        std::string("INSERT INTO Pr_Ct (AUTOID, PRN, SF, CST, ST, PRNID, USERID) VALUES "
+                    "(9105, 'GLOBAL', '', 'SYSCO', '', 'GLOBE-SYSCO', 'ADMIN'), "
+                    "(9106, 'NEWACME', '', 'USF', '', 'NEW-USF', 'ADMIN')")}) {
+    ASSERT_TRUE((*c)->Execute(statement).ok()) << statement;
+  }
+  ASSERT_TRUE(run_steps(conn, "").status.ok());
+
+  data::RecordFile<PMF::Record> pmf(PMF::Decl());
+  data::RecordFile<MAN::Record> man(MAN::Decl());
+  data::RecordFile<PRD::Record> prd(PRD::Decl());
+  data::RecordFile<MDX::Record> mdx(MDX::Decl());
+  for (store::KeyedFile* f : std::initializer_list<store::KeyedFile*>{&pmf, &man, &prd, &mdx})
+    ASSERT_TRUE(f->open().ok());
+  struct Principal {
+    const char* code;
+    const char* name;   // the back-office name the cross reference keeps
+    const char* brand;  // "" when not transferred
+  } principals[] = {
+      {"ACME", "ACME GLOBAL", "ACME FOODS"},
+      {"NEWACME", "", ""},  // a third "Acme Foods": not transferred, as before the rename
+      {"GLOBAL", "ACME GLOBAL", "ACME GLOBAL"},
+  };
+  for (const Principal& p : principals) {
+    pmf.rec().PRICODE = p.code;
+    ASSERT_EQ(pmf.get(PMF::BYPRICODE).ok(), *p.brand != 0) << p.code;
+    if (*p.brand == 0) continue;
+    EXPECT_EQ(pmf.rec().PRINAME.str(), p.name) << p.code;
+    EXPECT_EQ(pmf.rec().MFRNAME.str(), p.brand) << p.code;
+  }
+  // One brand record per principal: the brand names of the cross reference are the brands.
+  std::set<std::string> brands, xref_brands;
+  ASSERT_TRUE(man.set_file().ok());
+  while (man.next().ok()) brands.insert(man.rec().MANUF_NAME.str());
+  ASSERT_TRUE(pmf.set_file().ok());
+  while (pmf.next().ok()) xref_brands.insert(pmf.rec().MFRNAME.str());
+  EXPECT_EQ(brands, xref_brands);
+  man.rec().MANUF_NAME = "ACME GLOBAL";
+  ASSERT_TRUE(man.get(MAN::BY_MANUF).ok());
+  EXPECT_EQ(man.rec().ADDRESS.str(), "2 Globe Rd");
+  // Products and relations land under their own principal's brand.
+  for (auto [brand, code] : {std::pair{"ACME FOODS", "AFTER-1"}, {"ACME GLOBAL", "GLOBE-1"}}) {
+    prd.rec().MANUFAC = brand;
+    prd.rec().PROD_CODE = code;
+    EXPECT_TRUE(prd.get(PRD::BY_MAN_PRO).ok()) << brand << " " << code;
+  }
+  mdx.rec().MANUF_NAME = "ACME GLOBAL";
+  mdx.rec().DISTRI_NAME = "SYSCO CENTRAL";
+  ASSERT_TRUE(mdx.get(MDX::BY_MANUF_DST).ok());
+  EXPECT_EQ(mdx.rec().MFR_DIST_ID.str(), "GLOBE-SYSCO");
+  mdx.rec().MANUF_NAME = "ACME FOODS";
+  mdx.rec().DISTRI_NAME = "US FOODS \xD1ORTH";
+  ASSERT_TRUE(mdx.get(MDX::BY_MANUF_DST).ok());
+  EXPECT_NE(mdx.rec().MFR_DIST_ID.str(), "NEW-USF");
+}
+
 }  // namespace
 }  // namespace tdx::transfer
