@@ -38,7 +38,8 @@ echo "back office: $rows rows read whole, $prices prices looked up by key"
 # Runs a command; prints "T s, R rows/s, peak M MB" (a failing command ends the benchmark).
 measure() {
   local out
-  out=$( { /usr/bin/time -f '%e %M' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+  /usr/bin/time -o time.txt -f '%e %M' "$@" >/dev/null 2>&1
+  out=$(tail -1 time.txt)
   awk -v n="$rows" -v t="${out% *}" -v m="${out#* }" \
     'BEGIN { printf "%7.2f s, %8.0f rows/s, peak %6.1f MB\n", t, n / t, m / 1024 }'
 }

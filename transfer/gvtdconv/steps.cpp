@@ -77,11 +77,15 @@ Status TransferSteps::Batch::begin_row() {
   if (!s.ok()) return steps_.lock_failed(files_, s);
   open_ = true;
   rows_ = 0;
+  began_ = std::chrono::steady_clock::now();
   return Status::Ok();
 }
 
 Status TransferSteps::Batch::end_row() {
-  if (open_ && ++rows_ >= steps_.rows_per_commit_) return finish();
+  if (!open_) return Status::Ok();
+  if (++rows_ >= steps_.rows_per_commit_ ||
+      std::chrono::steady_clock::now() - began_ >= kCommitInterval)
+    return finish();
   return Status::Ok();
 }
 

@@ -16,7 +16,8 @@
 // stays the name of its own brand (the key on it is unique) and nothing lands under another's.
 //
 // Crash safety: each step's writes and its cross-reference lookups run inside transactions over
-// the step's files, rows committed in groups of `rows_per_commit`. A run killed anywhere leaves
+// the step's files, rows committed in groups (at most `rows_per_commit` rows, at most
+// kCommitInterval long). A run killed anywhere leaves
 // whole rows only, so running it again ends exactly as an uninterrupted run would.
 //
 // Failures end the run; nothing is skipped and nothing reported as converted that was not
@@ -55,9 +56,12 @@
 
 namespace tdx::transfer {
 
-// Rows per commit: large enough that the commits' disk syncs cost little, small enough that
-// another station never waits long for the files.
-inline constexpr int kRowsPerCommit = 1000;
+// A group of rows is committed when it holds kRowsPerCommit rows or has been open for
+// kCommitInterval, whichever comes first: large enough that the commits' disk syncs and the
+// journal's copies of the index pages cost little, short enough that another station never
+// waits long for the files.
+inline constexpr int kRowsPerCommit = 20000;
+inline constexpr std::chrono::milliseconds kCommitInterval{1000};
 // How long a group waits for another station's lock on the step's files: the file-open
 // check's "Recover=10".
 inline constexpr std::chrono::milliseconds kLockWait{10000};
@@ -104,6 +108,7 @@ class TransferSteps {
     std::vector<store::KeyedFile*> files_;
     int rows_ = 0;
     bool open_ = false;
+    std::chrono::steady_clock::time_point began_;
   };
 
   // The fields shared by PrinMfr and CusDist: code, back-office name and catalog name.
