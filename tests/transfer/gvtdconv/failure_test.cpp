@@ -304,7 +304,7 @@ TEST_F(FailureTest, RenamedPrincipalKeepsItsBrandAndNoOtherTakesIt) {
       "INSERT INTO Items (AUTOID, PRIN_CODE, CODE, DESCRIPTION, PACK, SIZE, SIZE_UM, UPC, "
       "GROSS_WEIGHT, NET_WEIGHT, CATCH_WEIGHT, BID_ITEM, DISCONTINUED, PACK_SIZE_TX, USERID) "
       "VALUES ";
-  for (const std::string statement :
+  for (const std::string& statement :
        {// ACME is now "Acme Global"; a new principal has its old name, another its new one.
         std::string("UPDATE Principal SET NAME = 'Acme Global' WHERE CODE = 'ACME'"),
         std::string("INSERT INTO Principal (AUTOID, CODE, NAME, ADR1, USERID) VALUES "
