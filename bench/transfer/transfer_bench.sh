@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
 # The transfer program on a bench-scale back office (10,000 principals and customers, 100,000
-# items, about 200,000 prices, 20,000 relations, 100,000 customer items), in rows per second,
-# beside a bare copy of the same back-office rows into one SQLite file with the sqlite3 tool.
+# items, about 200,000 prices, 20,000 relations, 100,000 customer items; company names distinct
+# but for the repeats the generator makes on purpose), beside a bare copy of the same rows with
+# the sqlite3 tool, in one run:
 #
 #   bench/transfer/transfer_bench.sh GVTDCONV [FOLDER]
 #
 # GVTDCONV is a release build of the program (cmake --build build/release --target
 # transfer_bench runs it with the right one). FOLDER (default: a new temporary folder) keeps the
-# generated back office between runs. "Rows" are the back-office rows a run reads whole:
-# Principal, Customer, Items, Pr_Ct and Cst_Item (the price lookups read Prices by key on top).
+# generated back office between runs.
+#
+# "Rows" are the back-office rows a run reads whole: Principal, Customer, Items, Pr_Ct and
+# Cst_Item (the price lookups read Prices by key on top). Each line gives the wall time, rows per
+# second over those rows, and the peak resident memory of the process:
+#   gvtdconv first run   from empty catalog files;
+#   gvtdconv second run  the same back office again: everything looked up, steps 1-3 add nothing;
+#   sqlite3 copy         the same five tables copied into one new SQLite file in one
+#                        transaction, into tables that carry as many NOCASE indexes as the
+#                        catalog and cross-reference files those rows become (created before the
+#                        rows go in, as the catalog's are).
 set -euo pipefail
 gvtdconv=$(readlink -f "$1")
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -23,39 +33,54 @@ fi
 rows=$(sqlite3 GRANVEL.DB "select (select count(*) from Principal)+(select count(*) from Customer)
   +(select count(*) from Items)+(select count(*) from Pr_Ct)+(select count(*) from Cst_Item)")
 prices=$(sqlite3 GRANVEL.DB "select count(*) from Prices")
+echo "back office: $rows rows read whole, $prices prices looked up by key"
 
-now() { date +%s.%N; }
-rate() { awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN { t = b - a; printf "%.2f s, %.0f rows/s", t, n / t }'; }
+# Runs a command; prints "T s, R rows/s, peak M MB" (a failing command ends the benchmark).
+measure() {
+  local out
+  /usr/bin/time -o time.txt -f '%e %M' "$@" >/dev/null 2>&1
+  out=$(tail -1 time.txt)
+  awk -v n="$rows" -v t="${out% *}" -v m="${out#* }" \
+    'BEGIN { printf "%7.2f s, %8.0f rows/s, peak %6.1f MB\n", t, n / t, m / 1024 }'
+}
 
-# The transfer, from empty catalog files.
 rm -f ./*.DAT ./*.tps ./*-journal
-printf 'press &Ok\n' > script.txt
-t0=$(now)
-TDX_SCRIPT=script.txt "$gvtdconv" > transcript.txt
-t1=$(now)
-echo "gvtdconv:       $rows rows ($prices prices looked up by key): $(rate "$rows" "$t0" "$t1")"
+printf 'press &Ok\n' > first.txt
+printf 'press &Ok\nanswer Yes\n' > second.txt
+echo "gvtdconv first run:  $(TDX_SCRIPT=first.txt TDX_OUT=transcript1.txt measure "$gvtdconv")"
+echo "gvtdconv second run: $(TDX_SCRIPT=second.txt TDX_OUT=transcript2.txt measure "$gvtdconv")"
+products=$(sqlite3 PRODUCT.DAT "select count(*) from data")
+echo "  ($products products written)"
 
-# A second run over the same data: everything is looked up, nothing added in steps 1-3.
-printf 'press &Ok\nanswer Yes\n' > script.txt
-t0=$(now)
-TDX_SCRIPT=script.txt "$gvtdconv" > transcript2.txt
-t1=$(now)
-echo "gvtdconv again: $rows rows: $(rate "$rows" "$t0" "$t1")"
-
-# The bare copy: the same tables (and Prices) into one SQLite file, one transaction.
-rm -f copy.db
-copied=$((rows + prices))
-t0=$(now)
-sqlite3 copy.db <<SQL
+cat > copy.sql <<'SQL'
 ATTACH 'GRANVEL.DB' AS bo;
 BEGIN;
-CREATE TABLE Principal AS SELECT * FROM bo.Principal;
-CREATE TABLE Customer AS SELECT * FROM bo.Customer;
-CREATE TABLE Items AS SELECT * FROM bo.Items;
-CREATE TABLE Prices AS SELECT * FROM bo.Prices;
-CREATE TABLE Pr_Ct AS SELECT * FROM bo.Pr_Ct;
-CREATE TABLE Cst_Item AS SELECT * FROM bo.Cst_Item;
+CREATE TABLE Principal AS SELECT * FROM bo.Principal WHERE 0;
+CREATE TABLE Customer AS SELECT * FROM bo.Customer WHERE 0;
+CREATE TABLE Items AS SELECT * FROM bo.Items WHERE 0;
+CREATE TABLE Pr_Ct AS SELECT * FROM bo.Pr_Ct WHERE 0;
+CREATE TABLE Cst_Item AS SELECT * FROM bo.Cst_Item WHERE 0;
+-- PrinMfr (code, brand name) and MANUF (name); CusDist and DISTRI the same.
+CREATE INDEX p1 ON Principal (CODE COLLATE NOCASE);
+CREATE INDEX p2 ON Principal (NAME COLLATE NOCASE);
+CREATE INDEX p3 ON Principal (NAME COLLATE NOCASE, CODE);
+CREATE INDEX c1 ON Customer (CODE COLLATE NOCASE);
+CREATE INDEX c2 ON Customer (NAME COLLATE NOCASE);
+CREATE INDEX c3 ON Customer (NAME COLLATE NOCASE, CODE);
+-- ItmProd (principal and item code; brand and product code) and PRODUCT (code; brand and code).
+CREATE INDEX i1 ON Items (PRIN_CODE COLLATE NOCASE, CODE COLLATE NOCASE);
+CREATE INDEX i2 ON Items (BRAND COLLATE NOCASE, CODE COLLATE NOCASE);
+CREATE INDEX i3 ON Items (CODE COLLATE NOCASE);
+CREATE INDEX i4 ON Items (DESCRIPTION COLLATE NOCASE, CODE COLLATE NOCASE);
+-- MFRDIST (brand and distributor) and MDPRODS (brand, distributor and code).
+CREATE INDEX r1 ON Pr_Ct (PRN COLLATE NOCASE, CST COLLATE NOCASE);
+CREATE INDEX m1 ON Cst_Item (PRN_CODE COLLATE NOCASE, CST_CODE COLLATE NOCASE, CODE COLLATE NOCASE);
+INSERT INTO Principal SELECT * FROM bo.Principal;
+INSERT INTO Customer SELECT * FROM bo.Customer;
+INSERT INTO Items SELECT * FROM bo.Items;
+INSERT INTO Pr_Ct SELECT * FROM bo.Pr_Ct;
+INSERT INTO Cst_Item SELECT * FROM bo.Cst_Item;
 COMMIT;
 SQL
-t1=$(now)
-echo "sqlite3 copy:   $copied rows (prices included): $(rate "$copied" "$t0" "$t1")"
+rm -f copy.db
+echo "sqlite3 copy:        $(measure sqlite3 copy.db '.read copy.sql')"

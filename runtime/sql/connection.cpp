@@ -4,6 +4,9 @@
 #include <sqlext.h>
 
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "runtime/store/errors.h"
 #include "runtime/text/str.h"
@@ -20,7 +23,8 @@ SQLHENV environment(Status* status) {
     SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     return h;
   }();
-  if (env == SQL_NULL_HENV) *status = Status(store::kFileSystemError, "ODBC environment unavailable");
+  if (env == SQL_NULL_HENV)
+    *status = Status(store::kFileSystemError, "ODBC environment unavailable");
   return env;
 }
 
@@ -36,7 +40,46 @@ std::string info_text(SQLHDBC dbc, SQLUSMALLINT what) {
   return std::string(buf);
 }
 
+// The value of `key` in an ODBC connection string (keys without regard to case), or nullopt.
+std::optional<std::string> attribute(std::string_view conn, std::string_view key) {
+  size_t i = 0;
+  while (i < conn.size()) {
+    size_t eq = conn.find('=', i);
+    if (eq == std::string_view::npos) break;
+    std::string k(clip(left(conn.substr(i, eq - i))));
+    size_t v = eq + 1, end;
+    if (v < conn.size() && conn[v] == '{') {
+      end = conn.find('}', v + 1);
+      end = end == std::string_view::npos ? end : conn.find(';', end);
+    } else {
+      end = conn.find(';', v);
+    }
+    std::string_view value = conn.substr(v, end == std::string_view::npos ? end : end - v);
+    if (compare_clipped_nocase(k, key) == 0) return std::string(value);
+    if (end == std::string_view::npos) break;
+    i = end + 1;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::string reading_connection_string(std::string_view connection_string) {
+  std::string conn(clip(connection_string));
+  const std::string driver = upper(attribute(conn, "DRIVER").value_or(""));
+  std::vector<std::pair<const char*, const char*>> options;
+  if (driver.find("SQLITE") != std::string::npos) {
+    options = {{"NoCreat", "1"}, {"StepAPI", "1"}};
+  } else if (driver.find("POSTGRES") != std::string::npos) {
+    options = {{"UseDeclareFetch", "1"}, {"Fetch", "512"}};
+  }
+  for (const auto& [key, value] : options) {
+    if (attribute(conn, key)) continue;
+    if (!conn.empty() && conn.back() != ';') conn += ';';
+    conn += std::string(key) + "=" + value;
+  }
+  return conn;
+}
 
 Status odbc_failure(short handle_type, void* handle, const char* what, SqlDiag* diag) {
   *diag = SqlDiag();
@@ -52,8 +95,8 @@ Status odbc_failure(short handle_type, void* handle, const char* what, SqlDiag* 
   } else {
     diag->message = std::string(what) + " failed";
   }
-  std::string text = "[" + (diag->sqlstate.empty() ? std::string("HY000") : diag->sqlstate) +
-                     "] " + diag->message;
+  std::string text =
+      "[" + (diag->sqlstate.empty() ? std::string("HY000") : diag->sqlstate) + "] " + diag->message;
   return Status(store::kFileSystemError, std::move(text));
 }
 
@@ -75,9 +118,9 @@ Result<std::shared_ptr<SqlConnection>> SqlConnection::Connect(std::string_view c
   c->dbc_ = dbc;
   SQLCHAR out[1024];
   SQLSMALLINT out_len = 0;
-  SQLRETURN rc = SQLDriverConnect(dbc, nullptr,
-                                  reinterpret_cast<SQLCHAR*>(const_cast<char*>(conn.c_str())),
-                                  SQL_NTS, out, sizeof out, &out_len, SQL_DRIVER_NOPROMPT);
+  SQLRETURN rc =
+      SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(conn.c_str())),
+                       SQL_NTS, out, sizeof out, &out_len, SQL_DRIVER_NOPROMPT);
   if (!SQL_SUCCEEDED(rc)) {
     Status s = odbc_failure(SQL_HANDLE_DBC, dbc, "SQLDriverConnect", &c->diag_);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -97,7 +140,7 @@ Result<std::shared_ptr<SqlConnection>> SqlConnection::Connect(std::string_view c
 }
 
 Result<std::shared_ptr<SqlConnection>> SqlConnection::Shared(std::string_view connection_string) {
-  std::string key(clip(connection_string));
+  std::string key = reading_connection_string(connection_string);
   auto& m = shared_connections();
   auto it = m.find(key);
   if (it != m.end()) {

@@ -9,6 +9,11 @@
 //
 // Shared() hands out one connection per connection string while anyone holds it, so the tables
 // of one database share a connection as the runtime's SQL driver shares its owner string.
+// Shared connections are for reading tables: with the SQLite driver (DRIVER=SQLite3...) they
+// never create a missing database file (NoCreat=1) and step through results instead of loading
+// a whole result into memory first (StepAPI=1); with psqlODBC (DRIVER=PostgreSQL...) results
+// come through a server cursor in blocks (UseDeclareFetch=1). Options the string already names
+// are left as they are. Connect() takes the string as it is.
 // Failures are Status values with the store's file-system error code (90) and the driver's
 // "[SQLSTATE] message"; diag() keeps them apart. One thread; not copyable.
 #pragma once
@@ -39,7 +44,7 @@ class SqlConnection {
   // Connects without any prompt. An empty connection string is refused before the driver
   // manager sees it.
   static Result<std::shared_ptr<SqlConnection>> Connect(std::string_view connection_string);
-  // The live connection for this exact string, or a new one.
+  // The live connection for this exact string, or a new one (with the reading options above).
   static Result<std::shared_ptr<SqlConnection>> Shared(std::string_view connection_string);
 
   ~SqlConnection();
@@ -81,6 +86,9 @@ class SqlConnection {
   void* dbc_ = nullptr;  // SQLHDBC
   SqlDiag diag_;
 };
+
+// `connection_string` with the reading options of Shared() added for the driver it names.
+std::string reading_connection_string(std::string_view connection_string);
 
 // Driver diagnostics of an ODBC handle as a Status (code 90) and a SqlDiag. Internal to the layer.
 Status odbc_failure(short handle_type, void* handle, const char* what, SqlDiag* diag);

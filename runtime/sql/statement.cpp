@@ -135,8 +135,8 @@ bool SqlStatement::Fetch() {
     // Long values arrive in pieces: each call returns what fits, SQL_NO_DATA after the last.
     for (;;) {
       SQLLEN ind = 0;
-      SQLRETURN r = SQLGetData(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, buf, sizeof buf,
-                               &ind);
+      SQLRETURN r =
+          SQLGetData(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, buf, sizeof buf, &ind);
       if (r == SQL_NO_DATA) break;
       if (!SQL_SUCCEEDED(r)) {
         (void)Fail(r, "SQLGetData");

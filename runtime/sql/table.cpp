@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kFirstBatch = 8;
 constexpr int kMaxBatch = 512;
+constexpr size_t kMaxStatements = 32;
 
 bool is_text_type(FieldType t) { return t == FieldType::String || t == FieldType::CString; }
 
@@ -28,11 +29,12 @@ std::optional<Decimal> parse_number(const std::string& text, int places) {
   return Decimal::FromDouble(v, places > 10 ? places : 10);
 }
 
-// The value a column's database text gives its field.
-Value column_value(const SqlColumnDecl& c, const std::string& text) {
+// The value a column's database text gives its field; nullopt for a number column whose text
+// is no number.
+std::optional<Value> column_value(const SqlColumnDecl& c, const std::string& text) {
   if (is_text_type(c.type)) return Value(utf8_to_cp1252(text));
   auto n = parse_number(text, c.places);
-  if (!n) return Value(0);
+  if (!n) return std::nullopt;
   if (c.type == FieldType::Real) return Value(n->to_double());
   return Value(*n);
 }
@@ -52,7 +54,8 @@ SqlTable::SqlTable(std::shared_ptr<const SqlTableDecl> decl)
 SqlTable::~SqlTable() { Close(); }
 
 void SqlTable::Close() {
-  stmt_.reset();
+  stmt_ = nullptr;
+  statements_.clear();
   conn_.reset();
   mode_ = Mode::None;
   batch_open_ = false;
@@ -117,22 +120,69 @@ Status SqlTable::Open(std::string_view connection_string) {
     actual_names_.push_back(found);
   }
   stmt->CloseCursor();
+  stmt.reset();
   if (!missing.empty()) {
     return Status(store::kInvalidFile,
                   "Invalid file: table " + decl_->table + " has no column " + missing);
   }
-  select_list_.clear();
-  for (const std::string& n : actual_names_) {
-    if (!select_list_.empty()) select_list_ += ", ";
-    select_list_ += conn->get()->QuoteIdentifier(n);
-  }
   conn_ = std::move(*conn);
-  stmt_ = std::move(stmt);
+  selected_.assign(decl_->columns.size(), true);
+  BuildSelectList();
   mode_ = Mode::None;
   return Status();
 }
 
+void SqlTable::BuildSelectList() {
+  select_list_.clear();
+  select_map_.assign(decl_->columns.size(), -1);
+  int n = 0;
+  for (size_t i = 0; i < decl_->columns.size(); ++i) {
+    if (!selected_[i]) continue;
+    if (!select_list_.empty()) select_list_ += ", ";
+    select_list_ += conn_->QuoteIdentifier(actual_names_[i]);
+    select_map_[i] = n++;
+  }
+}
+
+Status SqlTable::Select(std::span<const std::string_view> labels) {
+  if (!is_open()) return NotOpen();
+  std::vector<bool> want(decl_->columns.size(), false);
+  for (std::string_view l : labels) {
+    int i = decl_->find_column(l);
+    if (i < 0) {
+      return Status(store::kInvalidDeclaration,
+                    "Invalid file declaration: no column " + std::string(l));
+    }
+    want[static_cast<size_t>(i)] = true;
+  }
+  for (const SqlKeyDecl& k : decl_->keys)
+    for (int c : k.components) want[static_cast<size_t>(c)] = true;
+  if (stmt_ != nullptr) stmt_->CloseCursor();
+  stmt_ = nullptr;
+  batch_open_ = false;
+  mode_ = Mode::None;
+  selected_ = std::move(want);
+  BuildSelectList();
+  return Status();
+}
+
+SqlStatement& SqlTable::Prepared(const std::string& text) {
+  // A caller that writes values into its statement texts would make a new text each time:
+  // start over rather than keep them all.
+  if (statements_.size() >= kMaxStatements && statements_.count(text) == 0) {
+    if (stmt_ != nullptr) stmt_->CloseCursor();
+    stmt_ = nullptr;
+    statements_.clear();
+  }
+  std::unique_ptr<SqlStatement>& st = statements_[text];
+  if (!st) st = std::make_unique<SqlStatement>(conn_.get());
+  if (stmt_ != nullptr && stmt_ != st.get()) stmt_->CloseCursor();
+  stmt_ = st.get();
+  return *st;
+}
+
 void SqlTable::StoreRow(const std::vector<int>& map) {
+  unfit_.clear();
   for (size_t i = 0; i < decl_->columns.size(); ++i) {
     const VarRef& target = targets_[i];
     int r = map[i];
@@ -141,21 +191,25 @@ void SqlTable::StoreRow(const std::vector<int>& map) {
       target.clear();
       continue;
     }
-    if (!target.set(column_value(decl_->columns[i], **v)).ok()) target.clear();
+    std::optional<Value> value = column_value(decl_->columns[i], **v);
+    if (!value || !target.set(*value).ok()) {
+      target.clear();
+      if (value || !clip(**v).empty()) unfit_.push_back(static_cast<int>(i));
+    }
   }
 }
 
 Status SqlTable::Set() {
   if (!is_open()) return NotOpen();
   batch_open_ = false;
-  Status s = stmt_->Execute("SELECT " + select_list_ + " FROM " + decl_->table);
+  const std::string text = "SELECT " + select_list_ + " FROM " + decl_->table;
+  Status s = Prepared(text).Execute(text);
   if (!s.ok()) {
     diag_ = stmt_->diag();
     mode_ = Mode::None;
     return s;
   }
-  result_map_.clear();
-  for (size_t i = 0; i < decl_->columns.size(); ++i) result_map_.push_back(static_cast<int>(i));
+  result_map_ = select_map_;
   mode_ = Mode::Table;
   return Status();
 }
@@ -167,7 +221,7 @@ Status SqlTable::SetKey(std::string_view key) {
     return Status(store::kInvalidDeclaration,
                   "Invalid file declaration: " + decl_->label + " has no key " + std::string(key));
   }
-  stmt_->CloseCursor();
+  if (stmt_ != nullptr) stmt_->CloseCursor();
   key_ = k;
   const SqlKeyDecl& kd = decl_->keys[static_cast<size_t>(k)];
   order_ = kd.components;
@@ -183,8 +237,7 @@ Status SqlTable::SetKey(std::string_view key) {
   for (int c : kd.components) position_.push_back(targets_[static_cast<size_t>(c)].get());
   position_inclusive_ = true;
   batch_open_ = false;
-  result_map_.clear();
-  for (size_t i = 0; i < decl_->columns.size(); ++i) result_map_.push_back(static_cast<int>(i));
+  result_map_ = select_map_;
   mode_ = Mode::Keyed;
   return Status();
 }
@@ -225,7 +278,7 @@ Status SqlTable::QueryBatch(bool forward, bool grow) {
   batch_limit_ = grow ? std::min(batch_limit_ * 2, kMaxBatch) : kFirstBatch;
   std::string text = "SELECT " + select_list_ + " FROM " + decl_->table + where + " ORDER BY " +
                      order + c.Limit(batch_limit_);
-  Status s = stmt_->Execute(text, bound);
+  Status s = Prepared(text).Execute(text, bound);
   if (!s.ok()) {
     diag_ = stmt_->diag();
     batch_open_ = false;
@@ -298,9 +351,10 @@ void SqlTable::RememberPosition() {
   position_.clear();
   for (int col : order_) {
     const SqlColumnDecl& cd = decl_->columns[static_cast<size_t>(col)];
-    const std::optional<std::string>& v = stmt_->value(col);
-    if (v) {
-      position_.push_back(column_value(cd, *v));
+    const std::optional<std::string>& v = stmt_->value(result_map_[static_cast<size_t>(col)]);
+    std::optional<Value> value = v ? column_value(cd, *v) : std::nullopt;
+    if (value) {
+      position_.push_back(std::move(*value));
     } else {
       position_.push_back(is_text_type(cd.type) ? Value("") : Value(0));
     }
@@ -327,7 +381,8 @@ void SqlTable::MapResult() {
 Status SqlTable::Execute(std::string_view statement, std::span<const Value> params) {
   if (!is_open()) return NotOpen();
   batch_open_ = false;
-  Status s = stmt_->Execute(statement, params);
+  const std::string text(statement);
+  Status s = Prepared(text).Execute(text, params);
   if (!s.ok()) {
     diag_ = stmt_->diag();
     mode_ = Mode::None;

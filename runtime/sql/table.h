@@ -22,7 +22,12 @@
 //
 // Field values: text arrives as UTF-8 and is stored as Windows-1252 (a character without a
 // Windows-1252 form becomes '?'), truncated or padded to its field; NULL reads as blanks or
-// zero; numbers that do not fit their field (or are no numbers) read as zero.
+// zero; numbers that do not fit their field (or are no numbers) read as zero, and unfit() lists
+// the columns of the row just read where that happened, so a caller can say so.
+//
+// Columns read: every declared column, or only those named by Select() (the others stay blank
+// or zero); Open() checks every declared column either way. Each distinct statement text is
+// prepared once and kept for the table's life, so repeated keyed reads only bind and execute.
 //
 // Errors: a connection that fails gives the driver's "[SQLSTATE] message" with the store's
 // file-system error (90); a table that cannot be read is "File not found" (2); a declared
@@ -33,6 +38,7 @@
 // One thread; not copyable.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -73,6 +79,11 @@ class SqlTable {
   Status Bind(std::string_view label, VarRef target);
   // Blanks and zeros into every field (the runtime's CLEAR of the record).
   void Clear();
+  // Reads only these columns (labels) from now on, together with every key's columns. An
+  // unknown label is an error and changes nothing. REQUIRES: is_open().
+  Status Select(std::span<const std::string_view> labels);
+  // Declared columns of the row just read whose value did not fit its field (read as zero).
+  const std::vector<int>& unfit() const { return unfit_; }
 
   Status Set();
   Status SetKey(std::string_view key);
@@ -87,6 +98,9 @@ class SqlTable {
   Status Read(bool forward);
   Status QueryBatch(bool forward, bool grow);
   void StoreRow(const std::vector<int>& map);
+  // The statement prepared for `text` (made on first use).
+  SqlStatement& Prepared(const std::string& text);
+  void BuildSelectList();
   void RememberPosition();
   void MapResult();
   Status NotOpen() const;
@@ -95,9 +109,13 @@ class SqlTable {
   std::vector<unsigned char> record_;
   std::vector<VarRef> targets_;
   std::shared_ptr<SqlConnection> conn_;
-  std::unique_ptr<SqlStatement> stmt_;
+  SqlStatement* stmt_ = nullptr;  // the statement of the current read, one of statements_
+  std::map<std::string, std::unique_ptr<SqlStatement>> statements_;  // by text
   std::vector<std::string> actual_names_;  // each declared column as the database spells it
+  std::vector<bool> selected_;             // declared columns read by Set() and keyed reads
+  std::vector<int> select_map_;            // declared column -> its place in select_list_
   std::string select_list_;
+  std::vector<int> unfit_;
   std::vector<int> result_map_;  // declared column -> result column, -1 when absent
   Mode mode_ = Mode::None;
 
@@ -110,7 +128,7 @@ class SqlTable {
   bool batch_open_ = false;
   int batch_rows_ = 0;
   int batch_limit_ = 0;
-  int level_ = 0;                   // order columns the open batch's condition uses
+  int level_ = 0;  // order columns the open batch's condition uses
   SqlDiag diag_;
 };
 

@@ -47,9 +47,9 @@ int SqlTableDecl::primary_key() const {
 }
 
 Result<std::shared_ptr<const SqlTableDecl>> build_sql_table(std::string label, std::string table,
-                                                             std::string prefix,
-                                                             std::span<const SqlColumnSpec> columns,
-                                                             std::span<const SqlKeySpec> keys) {
+                                                            std::string prefix,
+                                                            std::span<const SqlColumnSpec> columns,
+                                                            std::span<const SqlKeySpec> keys) {
   auto d = std::make_shared<SqlTableDecl>();
   d->label = std::move(label);
   d->table = std::move(table);
@@ -78,11 +78,20 @@ Result<std::shared_ptr<const SqlTableDecl>> build_sql_table(std::string label, s
         c.places = s.places;
         c.size = static_cast<uint32_t>(Decimal::PackedSize(s.digits));
         break;
-      case FieldType::Long: c.size = 4; break;
-      case FieldType::Short: c.size = 2; break;
-      case FieldType::Byte: c.size = 1; break;
-      case FieldType::Real: c.size = 8; break;
-      case FieldType::Memo: return bad(d->label, c.label + ": a MEMO is not a column type here");
+      case FieldType::Long:
+        c.size = 4;
+        break;
+      case FieldType::Short:
+        c.size = 2;
+        break;
+      case FieldType::Byte:
+        c.size = 1;
+        break;
+      case FieldType::Real:
+        c.size = 8;
+        break;
+      case FieldType::Memo:
+        return bad(d->label, c.label + ": a MEMO is not a column type here");
     }
     if (d->find_column(c.label) >= 0) return bad(d->label, c.label + " declared twice");
     offset += c.size;

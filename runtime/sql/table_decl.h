@@ -84,8 +84,8 @@ struct SqlKeySpec {
 // Builds and checks a declaration: unique labels, sizes given for text, key components that
 // name columns. Errors carry the store's code for an inconsistent declaration (57).
 Result<std::shared_ptr<const SqlTableDecl>> build_sql_table(std::string label, std::string table,
-                                                             std::string prefix,
-                                                             std::span<const SqlColumnSpec> columns,
-                                                             std::span<const SqlKeySpec> keys = {});
+                                                            std::string prefix,
+                                                            std::span<const SqlColumnSpec> columns,
+                                                            std::span<const SqlKeySpec> keys = {});
 
 }  // namespace tdx::sql

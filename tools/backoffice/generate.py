@@ -221,8 +221,28 @@ class Gen:
         adr2 = None if pick < 0.2 else ("" if pick < 0.6 else "Suite %d" % self.r.randrange(100, 999))
         return adr1, adr2, city, state, zip_
 
-    def company(self):
-        return "%s %s" % (self.r.choice(WORDS), self.r.choice(KINDS))
+    def company(self, taken, kinds=KINDS):
+        """A company name not in `taken` (upper-cased names), which it joins: a real back office
+        names each company once, apart from the repeats the callers make on purpose. Two words,
+        else three, else two and a number once the short names run out."""
+        r = self.r
+        for _ in range(4):
+            name = "%s %s" % (r.choice(WORDS), r.choice(kinds))
+            if name.upper() not in taken:
+                break
+            first, second = r.sample(WORDS, 2)
+            name = "%s %s %s" % (first, second, r.choice(kinds))
+            if name.upper() not in taken:
+                break
+        else:
+            n = len(taken)
+            while True:
+                n += 1
+                name = "%s %s %d" % (r.choice(WORDS), r.choice(kinds), n)
+                if name.upper() not in taken:
+                    break
+        taken.add(name.upper())
+        return name
 
     # --- principals -------------------------------------------------------------------------
     def principals(self):
@@ -247,6 +267,7 @@ class Gen:
             self.prin_codes.append(code)
         used = {c.upper() for c in self.prin_codes}
         names = []
+        taken = {lm[1].upper() for lm in landmarks}
         for i in range(len(landmarks) + 1, self.n["principals"] + 1):
             code = "P%05d" % i
             if code.upper() in used:
@@ -257,7 +278,7 @@ class Gen:
                 name = self.r.choice(names)
                 name = self.r.choice([name.upper(), name.lower(), name.title()])
             else:
-                name = self.company()
+                name = self.company(taken)
                 names.append(name)
             a1, a2, city, state, zip_ = self.address()
             contact = "C%05d" % i if self.r.random() < 0.7 else ""
@@ -308,6 +329,8 @@ class Gen:
         self.cust_codes = []
         used = set()
         names = []
+        taken = {name.upper() for _, name in landmarks}
+        kinds = [k.replace("Brands", "Distribution") for k in KINDS]
         for i in range(1, self.n["customers"] + 1):
             if i <= len(landmarks):
                 code, name = landmarks[i - 1]
@@ -316,7 +339,7 @@ class Gen:
                 if names and self.r.random() < 0.08:
                     name = self.r.choice(names).upper()
                 else:
-                    name = self.company().replace("Brands", "Distribution")
+                    name = self.company(taken, kinds)
                     names.append(name)
             used.add(code.upper())
             a1, a2, city, state, zip_ = self.address()

@@ -6,6 +6,7 @@
 #include <SimpleIni.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -60,7 +61,8 @@ std::string attribute(std::string_view conn, std::string_view key) {
 
 std::string sqlite_connection(const std::string& path) {
   // Braces keep a path with a semicolon in it one value.
-  if (path.find_first_of(";{}") != std::string::npos) return "DRIVER=SQLite3;Database={" + path + "}";
+  if (path.find_first_of(";{}") != std::string::npos)
+    return "DRIVER=SQLite3;Database={" + path + "}";
   return "DRIVER=SQLite3;Database=" + path;
 }
 
@@ -98,6 +100,15 @@ extern "C" void InitDBConnect(char* driver, uint32_t driver_cap, char* server, u
   fill(driver, driver_cap, attribute(conn, "DRIVER"));
   fill(server, server_cap, attribute(conn, "Server"));
   fill(database, database_cap, attribute(conn, "Database"));
+  if (conn.size() > connection_cap) {
+    // A cut string may still connect, to something else (a schema setting cut short reads
+    // another schema's tables): refuse it, so that the first table open fails and says so.
+    std::fprintf(stderr,
+                 "gvdbconn: the connection string in %s has %zu characters, more than the %u "
+                 "that fit; it is not used\n",
+                 kSettingsFile, conn.size(), static_cast<unsigned>(connection_cap));
+    conn.clear();
+  }
   fill(connection, connection_cap, conn);
   fill(user, user_cap, attribute(conn, "Uid"));
   fill(settings_file, settings_cap, source);

@@ -2,7 +2,9 @@
 //
 // InitDBConnect fills seven text buffers, each passed with its capacity (17, 17, 128, 128, 17,
 // 64 and 15 characters from the transfer program). Every buffer is written as a blank-padded
-// fixed string of exactly its capacity (no terminator); longer values are cut. The buffers:
+// fixed string of exactly its capacity (no terminator); longer values are cut, except the
+// connection string: one longer than its buffer is refused (the buffer is left blank and a line
+// on standard error says why), because a cut one may connect to the wrong place. The buffers:
 //   1 (17)  the ODBC driver named by the connection string (DRIVER=...)
 //   2 (17)  the server (Server=...), blank for a file database
 //   3 (128) the database (Database=...)

@@ -59,9 +59,9 @@ Status TransferFiles::open_all(const std::string& connection) {
     sql::SqlTable* table;
     store::KeyedFile* file;
   } order[] = {
-      {&codedefs, nullptr}, {&contacts, nullptr}, {&customer, nullptr}, {&cst_item, nullptr},
-      {nullptr, &cusdist},  {nullptr, &distri},   {nullptr, &itmprod},  {nullptr, &manuf},
-      {nullptr, &mdprods},  {nullptr, &mfrdist},  {nullptr, &product},  {&pr_ct, nullptr},
+      {&codedefs, nullptr}, {&contacts, nullptr}, {&customer, nullptr},  {&cst_item, nullptr},
+      {nullptr, &cusdist},  {nullptr, &distri},   {nullptr, &itmprod},   {nullptr, &manuf},
+      {nullptr, &mdprods},  {nullptr, &mfrdist},  {nullptr, &product},   {&pr_ct, nullptr},
       {&prices, nullptr},   {nullptr, &prinmfr},  {&principal, nullptr},
   };
   for (const Step& o : order) {
@@ -72,7 +72,7 @@ Status TransferFiles::open_all(const std::string& connection) {
 }
 
 bool TransferFiles::data_exists() {
-  store::KeyedFile* files[] = {&distri, &manuf, &product, &mdprods,
+  store::KeyedFile* files[] = {&distri,  &manuf,   &product, &mdprods,
                                &mfrdist, &prinmfr, &cusdist, &itmprod};
   for (store::KeyedFile* f : files) {
     Result<int64_t> n = f->records();

@@ -7,9 +7,10 @@
 //               to standard output as it is made).
 // Without TDX_SCRIPT, a person at a display gets real windows through the desktop frontend
 // (core/host/desktop_loader.h: TDX_FRONTEND=desktop|terminal, or a display that is there).
-// Exit status: 0 when the program ran to its end (whatever the user chose), 1 when the script
-// left something unanswered or a fatal file error ended the program, 2 when the script cannot
-// be read.
+// Exit status: 0 when the program ran to its end (whatever the user chose), 1 when the transfer
+// failed (a failed write, a lock not taken, a back-office read error: the message said which),
+// the script left something unanswered or a fatal file error ended the program, 2 when the
+// script cannot be read.
 #include <unistd.h>
 
 #include <cstdio>
@@ -62,14 +63,19 @@ int main() {
     std::fflush(stdout);
     std::_Exit(1);
   });
+  bool transferred = true;
   {
     tdx::ui::ScopedFrontend scope(desktop ? desktop.get() : static_cast<tdx::ui::Frontend*>(&fe));
-    tdx::transfer::run_program();
+    transferred = tdx::transfer::run_program();
   }
   write_transcript(fe);
   tdx::Status done = desktop ? tdx::host::FinishDesktop(desktop) : fe.finish();
   if (!done.ok()) {
     std::cerr << "gvtdconv: the run failed: " << done.text() << "\n";
+    return 1;
+  }
+  if (!transferred) {
+    std::cerr << "gvtdconv: the transfer failed\n";
     return 1;
   }
   return 0;

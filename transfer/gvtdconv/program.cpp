@@ -42,57 +42,79 @@ ui::WindowDef window_def(const char* text, const char* file) {
   return *def;
 }
 
-void transfer(TransferFiles& files, ui::Window& win, Str<50>& status,
+// The values that were stored as zero because they did not fit, for the user and the
+// transcript: "2 values too large for their fields were stored as zero: PRC1:PRICE1 (1), ...".
+void show_unfit(const TransferSteps& steps) {
+  if (steps.unfit_total() == 0) return;
+  std::string text = std::to_string(steps.unfit_total()) +
+                     (steps.unfit_total() == 1 ? " value" : " values") +
+                     " too large for the catalog's fields stored as zero:";
+  const char* sep = " ";
+  for (const auto& [field, n] : steps.unfit_values()) {
+    text += sep + field + " (" + std::to_string(n) + ")";
+    sep = ", ";
+  }
+  ui::message_std(text + ".", "Xfer from Granvel", ui::Icon::Exclamation, ui::button::kOk,
+                  ui::button::kOk);
+}
+
+// Returns false when the run failed (a file or the back office could not be used, or a
+// write failed); the user has seen why.
+bool transfer(TransferFiles& files, ui::Window& win, Str<50>& status,
               const std::string& connection) {
   if (!files.open_all(connection).ok()) {
     files.close_all();
-    return;
+    return false;
   }
   if (files.data_exists() &&
       ui::message_std("Data already exists.  Continue?", "Warning", ui::Icon::Question,
                       ui::button::kYes | ui::button::kNo, ui::button::kNo) != ui::button::kYes) {
     files.close_all();
-    return;
+    return true;
   }
   Status s = files.open_items(connection);
   if (!s.ok()) {
-    ui::message_std(std::string("Error ") + store::error_text(s.code()) + " opening Items", "File Error",
-                    ui::Icon::Exclamation, ui::button::kOk, ui::button::kOk);
+    ui::message_std(std::string("Error ") + store::error_text(s.code()) + " opening Items",
+                    "File Error", ui::Icon::Exclamation, ui::button::kOk, ui::button::kOk);
     files.close_all();
-    return;
+    return false;
   }
   win.set_wait_cursor(true);
   TransferSteps steps(files, [&](long n) {
     status = "Converted " + std::to_string(n) + " Records";
     win.display("?LOC:STATUS");
   });
-  steps.run();
+  s = steps.run();
   win.set_wait_cursor(false);
+  show_unfit(steps);
   files.close_all();
+  return s.ok();
 }
 
-void status_window(TransferFiles& files, const std::string& connection) {
+bool status_window(TransferFiles& files, const std::string& connection) {
   Str<50> status;
   ui::Window win(window_def(kStatusWindow, "gvtdconv_status.window"));
   win.bind("LOC:STATUS", VarRef::String(status.data(), 50));
-  if (!win.open().ok()) return;
+  if (!win.open().ok()) return false;
   ui::Event ev;
-  bool done = false;
+  bool done = false, ok = true;
   while (win.accept(ev)) {
     if (ev.is(ui::EventKind::OpenWindow) && !done) {
       done = true;
-      transfer(files, win, status, connection);
+      ok = transfer(files, win, status, connection);
       win.post(ui::EventKind::CloseWindow);
     }
   }
+  return ok;
 }
 
-void start_window(TransferFiles& files) {
+bool start_window(TransferFiles& files) {
+  bool ok = true;
   Str<1> sourcefiles;
   ui::Window win(window_def(kStartWindow, "gvtdconv_start.window"));
   win.bind("SOURCEFILES", VarRef::String(sourcefiles.data(), 1));
   win.bind("GLO:GVPATH", VarRef::String(program_values().gvpath.data(), 64));
-  if (!win.open().ok()) return;
+  if (!win.open().ok()) return false;
   ui::Event ev;
   while (win.accept(ev)) {
     switch (ev.kind) {
@@ -120,13 +142,14 @@ void start_window(TransferFiles& files) {
         }
         break;
       case ui::EventKind::Completed:
-        status_window(files, std::string(program_values().connection.clipped()));
+        ok = status_window(files, std::string(program_values().connection.clipped()));
         win.post(ui::EventKind::CloseWindow);
         break;
       default:
         break;
     }
   }
+  return ok;
 }
 
 }  // namespace
@@ -136,12 +159,12 @@ ProgramValues& program_values() {
   return v;
 }
 
-void run_transfer_window(const std::string& connection) {
+bool run_transfer_window(const std::string& connection) {
   TransferFiles files;
-  status_window(files, connection);
+  return status_window(files, connection);
 }
 
-void run_program() {
+bool run_program() {
   ProgramValues& v = program_values();
   v = ProgramValues{};
   char driver[17], server[17], database[128], user[17], settings[64], version[15];
@@ -150,7 +173,7 @@ void run_program() {
                 sizeof version);
   // Items stays open after the run and closes with the program's files, here.
   TransferFiles files;
-  start_window(files);
+  return start_window(files);
 }
 
 }  // namespace tdx::transfer

@@ -12,7 +12,10 @@
 //      cross-reference file holds a record; No closes the files and ends;
 //   3. opens Items in the current layout, else the older one; when neither opens shows
 //      "Error <error text> opening Items" (File Error) and ends;
-//   4. runs the five steps (steps.h) with the wait cursor, then closes the files.
+//   4. runs the five steps (steps.h) with the wait cursor; a step that fails ends the run (the
+//      step has shown why); values stored as zero because they did not fit are listed in one
+//      message ("N values too large for the catalog's fields stored as zero: ..."); the files
+//      are closed.
 // Every window, message and answer goes through the current frontend (runtime/ui/frontend.h).
 #pragma once
 
@@ -30,10 +33,12 @@ struct ProgramValues {
 ProgramValues& program_values();
 
 // Runs the program as described above. Fatal file errors end the process through halt()
-// (reports/framework/standard_messages.h).
-void run_program();
+// (reports/framework/standard_messages.h). Returns false when the transfer failed (the run
+// ended at a failed write, a lock it could not take or a back-office read error; the user has
+// seen the message), true when it ran to its end or the user chose to stop.
+bool run_program();
 
 // The status window and the transfer alone, with the connection string given (for tests).
-void run_transfer_window(const std::string& connection);
+bool run_transfer_window(const std::string& connection);
 
 }  // namespace tdx::transfer

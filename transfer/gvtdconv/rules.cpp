@@ -16,8 +16,8 @@ std::string long_text(int64_t v) { return std::to_string(v); }
 std::string decimal_text(const Decimal& d) { return d.Normalized().ToString(); }
 
 std::string pack_text(int64_t pack, const Decimal& size, std::string_view um) {
-  std::string t = std::string(clip(left(long_text(pack)))) + "/" +
-                  std::string(clip(left(decimal_text(size))));
+  std::string t =
+      std::string(clip(left(long_text(pack)))) + "/" + std::string(clip(left(decimal_text(size))));
   std::string out = t.size() > 7 ? t + std::string(um) : t + " " + std::string(um);
   if (out.size() > 14) out.resize(14);
   return out;

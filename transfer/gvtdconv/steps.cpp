@@ -1,10 +1,11 @@
 #include "transfer/gvtdconv/steps.h"
 
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "reports/framework/open_file.h"
+#include "reports/framework/standard_messages.h"
 #include "runtime/datetime/datetime.h"
 #include "runtime/store/errors.h"
 #include "runtime/store/transaction.h"
@@ -15,10 +16,6 @@
 namespace tdx::transfer {
 namespace {
 
-// How long a group of rows waits for another station's lock before the rows are left for the
-// next run.
-constexpr std::chrono::milliseconds kLockWait{10000};
-
 // A STRING column of a back-office record as stored (blank-padded).
 std::string_view raw(const VarRef& r) {
   return std::string_view(static_cast<const char*>(r.ptr), r.size);
@@ -28,122 +25,258 @@ long long whole(const VarRef& r) { return r.get().number().to_integer(); }
 // The columns of a table by label, looked up once per step.
 VarRef col(sql::SqlTable& t, const char* label) { return t.field(label); }
 
-// The cross-reference fields shared by PrinMfr and CusDist: code, back-office name and the
-// catalog name (36, one more than the name, for the "1" of a clashing name).
-struct Xref {
-  store::KeyedFile& file;
-  int by_code;
-  Str<10>& code;
-  Str<35>& name;
-  Str<36>& catalog_name;
-};
+// The error description of a failed store operation: its text, the operating system's words
+// when it refused the operation, and the code.
+std::string describe(const Status& s) {
+  std::string text = s.text();
+  const store::ErrorInfo& e = store::last_error();
+  if (e.code == s.code() && e.os_code != 0) text += " - " + e.os_text;
+  return text + " (" + std::to_string(s.code()) + ")";
+}
+
+// Standard message n with the error description given (rather than the store's last error, so
+// that a driver's words reach the user too).
+void show_standard(int n, std::string_view name, const std::string& description) {
+  const reports::StandardMessage* m = reports::find_standard_message(n);
+  if (m == nullptr) return;
+  ui::message_std(reports::standard_message_text(n, name, {}, description), m->caption, m->icon,
+                  m->buttons, m->default_button);
+}
+
+// The columns each step reads (the lookups' statements read their whole rows).
+constexpr std::string_view kPrincipalColumns[] = {
+    "IDCODE", "NAME",    "ADR1",      "ADR2",         "CITY",      "STATE",
+    "ZIP",    "MIN_QTY", "BROKER_ID", "PRIM_CONTACT", "TERMS_CODE"};
+constexpr std::string_view kCustomerColumns[] = {"IDCODE", "NAME",  "ADR1", "ADR2",
+                                                 "CITY",   "STATE", "ZIP"};
+constexpr std::string_view kItemColumns[] = {
+    "PRIN_CODE",    "IDCODE",     "DESCRIPTION",  "PACK",     "SIZE",         "SIZE_UM",     "UPC",
+    "GROSS_WEIGHT", "NET_WEIGHT", "CATCH_WEIGHT", "BID_ITEM", "DISCONTINUED", "PACK_SIZE_TX"};
+constexpr std::string_view kPriceColumns[] = {
+    "PRN_CODE",    "PRC_LIST_NBR", "ITM_CODE",    "CST_CODE",    "START_DATE",  "PRICE1",
+    "PRICE2",      "PRICE3",       "PRICE4",      "PRICE5",      "PRICE6",      "PRICE7",
+    "PRICE8",      "BRACKET_ID1",  "BRACKET_ID2", "BRACKET_ID3", "BRACKET_ID4", "BRACKET_ID5",
+    "BRACKET_ID6", "BRACKET_ID7",  "BRACKET_ID8"};
+constexpr std::string_view kRelationColumns[] = {"PRN", "CST", "PRNID"};
+constexpr std::string_view kCustomerItemColumns[] = {"PRN_CODE", "CST_CODE", "ITM_CODE", "CODE"};
 
 }  // namespace
 
 // --- Batch --------------------------------------------------------------------------------
 
-TransferSteps::Batch::Batch(std::initializer_list<store::KeyedFile*> files, int rows_per_commit)
-    : files_(files), rows_per_commit_(rows_per_commit < 1 ? 1 : rows_per_commit) {}
+TransferSteps::Batch::Batch(TransferSteps& steps, std::initializer_list<store::KeyedFile*> files)
+    : steps_(steps), files_(files) {}
 
-TransferSteps::Batch::~Batch() { flush(); }
+TransferSteps::Batch::~Batch() {
+  if (open_) abandon();
+}
 
-bool TransferSteps::Batch::begin_row() {
-  if (open_) return true;
-  if (!store::logout(kLockWait, files_).ok()) return false;
+Status TransferSteps::Batch::begin_row() {
+  if (open_) return Status::Ok();
+  Status s = store::logout(steps_.lock_wait_, files_);
+  if (!s.ok()) return steps_.lock_failed(files_, s);
   open_ = true;
   rows_ = 0;
-  return true;
+  began_ = std::chrono::steady_clock::now();
+  return Status::Ok();
 }
 
-void TransferSteps::Batch::end_row() {
-  if (open_ && ++rows_ >= rows_per_commit_) flush();
+Status TransferSteps::Batch::end_row() {
+  if (!open_) return Status::Ok();
+  if (++rows_ >= steps_.rows_per_commit_ ||
+      std::chrono::steady_clock::now() - began_ >= kCommitInterval)
+    return finish();
+  return Status::Ok();
 }
 
-void TransferSteps::Batch::flush() {
-  if (!open_) return;
-  // A failed commit rolls the group back whole: its rows are transferred by the next run.
-  (void)store::commit();
+Status TransferSteps::Batch::finish() {
+  if (!open_) return Status::Ok();
+  Status s = store::commit();
+  if (!s.ok()) return steps_.write_failed(*this, s);  // the group was rolled back
   open_ = false;
   rows_ = 0;
+  steps_.written_ = steps_.counter_;
+  for (const auto& [field, n] : steps_.unfit_pending_) steps_.unfit_[field] += n;
+  steps_.unfit_pending_.clear();
+  return Status::Ok();
+}
+
+void TransferSteps::Batch::abandon() {
+  if (open_) (void)store::rollback();
+  open_ = false;
+  rows_ = 0;
+  steps_.unfit_pending_.clear();
+  if (steps_.counter_ != steps_.written_) {
+    steps_.counter_ = steps_.written_;
+    steps_.show_count();
+  }
+}
+
+// --- failures -----------------------------------------------------------------------------
+
+void TransferSteps::end_run(Batch& batch, int message, std::string_view name,
+                            const std::string& error) {
+  // Nothing stays locked while the message waits for the user.
+  batch.abandon();
+  show_standard(message, name, error);
+}
+
+Status TransferSteps::write_failed(Batch& batch, const Status& s) {
+  end_run(batch, 14, {}, describe(s));
+  return s;
+}
+
+Status TransferSteps::read_failed(Batch& batch, const sql::SqlTable& t, const Status& s) {
+  // The driver's "[SQLSTATE] message" is the status text itself.
+  end_run(batch, 35, t.decl().label, s.text() + " (" + std::to_string(s.code()) + ")");
+  return s;
+}
+
+Status TransferSteps::lock_failed(const std::vector<store::KeyedFile*>& files, const Status& s) {
+  const std::string error = describe(s);
+  // The message names the file another station holds: the first that will not lock alone.
+  store::KeyedFile* locked = files.front();
+  for (store::KeyedFile* f : files) {
+    if (!store::logout(std::chrono::milliseconds(0), {f}).ok()) {
+      locked = f;
+      break;
+    }
+    (void)store::rollback();
+  }
+  show_standard(30, reports::full_file_name(*locked), error);
+  return s;
+}
+
+Status TransferSteps::lookup(Batch& batch, store::KeyedFile& file, int key, bool* found) {
+  Status s = file.get(key);
+  *found = s.ok();
+  if (s.ok() || s.code() == store::kRecordNotFound) return Status::Ok();
+  end_run(batch, 35, file.decl().label, describe(s));
+  return s;
+}
+
+void TransferSteps::tally(const std::string& field) { ++unfit_pending_[field]; }
+
+void TransferSteps::tally_unfit(const sql::SqlTable& t) {
+  for (int i : t.unfit())
+    tally(t.decl().prefix + ":" + t.decl().columns[static_cast<size_t>(i)].label);
+}
+
+long TransferSteps::unfit_total() const {
+  long n = 0;
+  for (const auto& [field, count] : unfit_) n += count;
+  return n;
 }
 
 // --- steps --------------------------------------------------------------------------------
 
 TransferSteps::TransferSteps(TransferFiles& files, std::function<void(long)> on_count,
-                             int rows_per_commit)
-    : f_(files), on_count_(std::move(on_count)), rows_per_commit_(rows_per_commit) {}
+                             int rows_per_commit, std::chrono::milliseconds lock_wait)
+    : f_(files),
+      on_count_(std::move(on_count)),
+      rows_per_commit_(rows_per_commit < 1 ? 1 : rows_per_commit),
+      lock_wait_(lock_wait) {}
 
-void TransferSteps::run() {
+Status TransferSteps::run() {
   if (today_ == 0) today_ = today();
-  principals_to_brands();
-  customers_to_distributors();
-  items_to_products();
-  relations_to_mfrdist();
-  customer_items_to_mdprods();
+  for (Status (TransferSteps::*step)() :
+       {&TransferSteps::principals_to_brands, &TransferSteps::customers_to_distributors,
+        &TransferSteps::items_to_products, &TransferSteps::relations_to_mfrdist,
+        &TransferSteps::customer_items_to_mdprods}) {
+    Status s = (this->*step)();
+    if (!s.ok()) return s;
+  }
+  return Status::Ok();
+}
+
+void TransferSteps::show_count() {
+  if (on_count_) on_count_(counter_);
 }
 
 void TransferSteps::count() {
   ++counter_;
-  if (on_count_) on_count_(counter_);
+  show_count();
 }
 
-namespace {
+template <typename Row>
+Status TransferSteps::each_row(sql::SqlTable& t, Batch& batch, Row row) {
+  // The step's files are locked before its first row is read: a file that another station
+  // holds ends the run before the step changes anything.
+  Status s = batch.begin_row();
+  if (!s.ok()) return s;
+  s = t.Set();
+  if (!s.ok()) return read_failed(batch, t, s);
+  for (;;) {
+    s = batch.begin_row();
+    if (!s.ok()) return s;
+    s = t.Next();
+    if (s.code() == store::kRecordNotAvailable) break;
+    if (!s.ok()) return read_failed(batch, t, s);
+    s = row();
+    if (!s.ok()) return s;
+    s = batch.end_row();
+    if (!s.ok()) return s;
+  }
+  return batch.finish();
+}
 
-// Steps 1 and 2: one back-office party (principal or customer) to its cross reference and its
-// catalog record. `fill` fills the cleared catalog record from the party row and the cross
-// reference. Returns whether the row was transferred (and so must be counted).
 template <typename Fill>
-bool party_row(const VarRef& code, const VarRef& name, Xref x,
-               store::KeyedFile& catalog, Fill fill, const std::function<void()>& before_message) {
+Status TransferSteps::party_row(Batch& batch, sql::SqlTable& t, Xref x, store::KeyedFile& catalog,
+                                Fill fill) {
+  const VarRef code = col(t, "IDCODE"), name = col(t, "NAME");
   x.code = raw(code);
-  if (x.file.get(x.by_code).ok()) {
-    // Known: only the cross reference follows the back office's current name. A name that now
-    // clashes with another's leaves the stored record as it was.
-    x.name = upper_ascii(raw(name));
-    x.catalog_name = x.name.raw();
-    (void)x.file.put();
-    return false;
+  bool found = false;
+  Status s = lookup(batch, x.file, x.by_code, &found);
+  if (!s.ok()) return s;
+  const std::string name_now = upper_ascii(raw(name));
+  if (found) {
+    // Known: only the back-office name follows; the catalog name stays its record's name.
+    if (x.name.raw() == Str<35>(name_now).raw()) return Status::Ok();
+    x.name = name_now;
+    s = x.file.put();
+    return s.ok() ? s : write_failed(batch, s);
   }
   x.code = upper_ascii(raw(code));
-  x.name = upper_ascii(raw(name));
+  x.name = name_now;
   x.catalog_name = x.name.raw();
-  Status s = x.file.add();
+  s = x.file.add();
   if (s.code() == store::kDuplicateKey) {
-    // Another party already has this name: the same name with "1" in its last position.
+    // Another party already has this name: the same name with "1" in its last position. A
+    // third of the same name is not transferred.
     x.catalog_name = std::string(x.catalog_name.raw().substr(0, 35)) + "1";
-    if (!x.file.add().ok()) return false;
-  } else if (!s.ok()) {
-    before_message();
+    s = x.file.add();
+    if (s.code() == store::kDuplicateKey) return Status::Ok();
+  }
+  if (!s.ok()) {
+    batch.abandon();
     ui::message_std("Error Adding Relationship to " + std::string(clip(raw(code))), "ERROR",
                     ui::Icon::Exclamation, ui::button::kOk, ui::button::kOk);
-    return false;
+    return s;
   }
   catalog.clear();
-  fill();
-  (void)catalog.add();
-  return true;
+  s = fill();
+  if (!s.ok()) return s;
+  s = catalog.add();
+  if (!s.ok() && s.code() != store::kDuplicateKey) return write_failed(batch, s);
+  tally_unfit(t);
+  count();
+  return Status::Ok();
 }
 
-}  // namespace
-
-void TransferSteps::principals_to_brands() {
-  counter_ = 0;
+Status TransferSteps::principals_to_brands() {
+  counter_ = written_ = 0;
   sql::SqlTable& t = f_.principal;
-  const VarRef code = col(t, "IDCODE"), name = col(t, "NAME");
+  Status s = t.Select(kPrincipalColumns);
+  if (!s.ok()) return s;
   PMF::Record& pmf = f_.prinmfr.rec();
   Xref x{f_.prinmfr, PMF::BYPRICODE, pmf.PRICODE, pmf.PRINAME, pmf.MFRNAME};
-  Batch batch({&f_.prinmfr, &f_.manuf}, rows_per_commit_);
-  Status s = t.Set();
-  while (s.ok() && (s = t.Next()).ok()) {
-    if (!batch.begin_row()) continue;
-    bool added = party_row(code, name, x, f_.manuf, [&] { fill_manuf(); },
-                           [&] { batch.flush(); });
-    batch.end_row();
-    if (added) count();
-  }
+  Batch batch(*this, {&f_.prinmfr, &f_.manuf});
+  return each_row(t, batch, [&] {
+    return party_row(batch, t, x, f_.manuf, [&] { return fill_manuf(batch); });
+  });
 }
 
-void TransferSteps::fill_manuf() {
+Status TransferSteps::fill_manuf(Batch& batch) {
   sql::SqlTable& t = f_.principal;
   MAN::Record& m = f_.manuf.rec();
   m.MANUF_NAME = f_.prinmfr.rec().MFRNAME.raw();
@@ -151,37 +284,51 @@ void TransferSteps::fill_manuf() {
   m.CITY = raw(col(t, "CITY"));
   m.STATE = raw(col(t, "STATE"));
   m.ZIP = raw(col(t, "ZIP"));
-  // The principal's primary contact and the description of its terms code. Codes travel as
-  // bound values, never inside the statement text.
+  // The principal's primary contact and the description of its terms code; no row leaves them
+  // blank. Codes travel as bound values, never inside the statement text.
   const Value contact[] = {Value(raw(col(t, "IDCODE"))), Value(raw(col(t, "PRIM_CONTACT")))};
-  if (f_.contacts
-          .Execute("select * from contacts where org_type='PR' and org_code=? and code=?",
-                   contact)
-          .ok() &&
-      f_.contacts.Next().ok())
-    m.CONTACT1 = raw(col(f_.contacts, "NAME"));
+  struct Lookup {
+    sql::SqlTable& table;
+    const char* statement;
+    std::span<const Value> params;
+    const char* column;
+    Str<25>* contact;
+    Str<15>* terms;
+  };
   const Value terms[] = {Value(long_text(whole(col(t, "TERMS_CODE"))))};
-  if (f_.codedefs.Execute("select * from codedefs where id='336' and value=?", terms).ok() &&
-      f_.codedefs.Next().ok())
-    m.TERMS = raw(col(f_.codedefs, "DESCRIPTION"));
+  const Lookup lookups[] = {
+      {f_.contacts, "select * from contacts where org_type='PR' and org_code=? and code=?", contact,
+       "NAME", &m.CONTACT1, nullptr},
+      {f_.codedefs, "select * from codedefs where id='336' and value=?", terms, "DESCRIPTION",
+       nullptr, &m.TERMS},
+  };
+  for (const Lookup& l : lookups) {
+    l.table.Clear();
+    Status s = l.table.Execute(l.statement, l.params);
+    if (s.ok()) s = l.table.Next();
+    if (s.code() == store::kRecordNotAvailable) continue;
+    if (!s.ok()) return read_failed(batch, l.table, s);
+    if (l.contact) *l.contact = raw(col(l.table, l.column));
+    if (l.terms) *l.terms = raw(col(l.table, l.column));
+  }
   m.MIN_DROP = long_text(whole(col(t, "MIN_QTY")));
   m.BROKERNO = raw(col(t, "BROKER_ID"));
+  return Status::Ok();
 }
 
-void TransferSteps::customers_to_distributors() {
+Status TransferSteps::customers_to_distributors() {
   sql::SqlTable& t = f_.customer;
-  const VarRef code = col(t, "IDCODE"), name = col(t, "NAME");
+  Status s = t.Select(kCustomerColumns);
+  if (!s.ok()) return s;
   CDS::Record& cds = f_.cusdist.rec();
   Xref x{f_.cusdist, CDS::BYCSTCODE, cds.CSTCODE, cds.CSTNAME, cds.DISTNAME};
-  Batch batch({&f_.cusdist, &f_.distri}, rows_per_commit_);
-  Status s = t.Set();
-  while (s.ok() && (s = t.Next()).ok()) {
-    if (!batch.begin_row()) continue;
-    bool added = party_row(code, name, x, f_.distri, [&] { fill_distri(); },
-                           [&] { batch.flush(); });
-    batch.end_row();
-    if (added) count();
-  }
+  Batch batch(*this, {&f_.cusdist, &f_.distri});
+  return each_row(t, batch, [&] {
+    return party_row(batch, t, x, f_.distri, [&] {
+      fill_distri();
+      return Status::Ok();
+    });
+  });
 }
 
 void TransferSteps::fill_distri() {
@@ -194,55 +341,72 @@ void TransferSteps::fill_distri() {
   d.ZIP = raw(col(t, "ZIP"));
 }
 
-void TransferSteps::items_to_products() {
-  if (!f_.items) return;
+Status TransferSteps::items_to_products() {
+  if (!f_.items) return Status::Ok();
   sql::SqlTable& t = *f_.items;
+  sql::SqlTable& p = f_.prices;
+  Status s = t.Select(kItemColumns);
+  if (s.ok()) s = p.Select(kPriceColumns);
+  if (!s.ok()) return s;
   const ItemRow& it = f_.item;
   IPR::Record& ipr = f_.itmprod.rec();
   PMF::Record& pmf = f_.prinmfr.rec();
-  sql::SqlTable& p = f_.prices;
-  price_cols_ = {col(p, "PRN_CODE"), col(p, "PRC_LIST_NBR"), col(p, "ITM_CODE"),
-                 col(p, "CST_CODE"), col(p, "START_DATE"), {}, {}};
+  price_cols_ = {col(p, "PRN_CODE"),
+                 col(p, "PRC_LIST_NBR"),
+                 col(p, "ITM_CODE"),
+                 col(p, "CST_CODE"),
+                 col(p, "START_DATE"),
+                 {},
+                 {}};
   for (int i = 0; i < 8; ++i) {
     const std::string n = std::to_string(i + 1);
     price_cols_.bracket_id[i] = col(p, ("BRACKET_ID" + n).c_str());
     price_cols_.price[i] = col(p, ("PRICE" + n).c_str());
   }
-  Batch batch({&f_.itmprod, &f_.product}, rows_per_commit_);
-  Status s = t.Set();
-  while (s.ok() && (s = t.Next()).ok()) {
-    if (!(it.BID_ITEM.raw() == "Y") || it.DISCONTINUED.raw() == "Y") continue;
-    if (!batch.begin_row()) continue;
-    bool added = [&] {
-      ipr.PRNCODE = it.PRIN_CODE.raw();
-      ipr.ITMCODE = it.IDCODE.raw();
-      if (f_.itmprod.get(IPR::BYPRNCODECODE).ok()) return false;  // transferred before
-      pmf.PRICODE = it.PRIN_CODE.raw();
-      if (!f_.prinmfr.get(PMF::BYPRICODE).ok()) return false;  // its principal was not
-      ipr.PRNCODE = pmf.PRICODE.raw();
-      ipr.ITMCODE = it.IDCODE.raw();
-      ipr.ITMPACK = static_cast<double>(it.PACK);
-      ipr.ITMSIZE = it.SIZE.get().to_double();
-      ipr.ITMUM = it.SIZE_UM.raw();
-      ipr.PRDMFR = pmf.MFRNAME.raw();
-      ipr.PRDCODE = it.IDCODE.raw();
-      // Two item codes that differ only past the product code's 14 characters under one brand.
-      if (!f_.itmprod.add().ok()) return false;
-      f_.product.clear();
-      fill_product();
-      (void)f_.product.add();
-      return true;
-    }();
-    batch.end_row();
-    if (added) count();
-  }
+  Batch batch(*this, {&f_.itmprod, &f_.product, &f_.prinmfr});
+  return each_row(t, batch, [&]() -> Status {
+    if (!(it.BID_ITEM.raw() == "Y") || it.DISCONTINUED.raw() == "Y") return Status::Ok();
+    ipr.PRNCODE = it.PRIN_CODE.raw();
+    ipr.ITMCODE = it.IDCODE.raw();
+    bool found = false;
+    Status r = lookup(batch, f_.itmprod, IPR::BYPRNCODECODE, &found);
+    if (!r.ok() || found) return r;  // transferred before
+    pmf.PRICODE = it.PRIN_CODE.raw();
+    r = lookup(batch, f_.prinmfr, PMF::BYPRICODE, &found);
+    if (!r.ok() || !found) return r;  // its principal was not transferred
+    bool priced = false;
+    r = find_price(&priced);
+    if (!r.ok()) return read_failed(batch, p, r);
+    ipr.PRNCODE = pmf.PRICODE.raw();
+    ipr.ITMCODE = it.IDCODE.raw();
+    ipr.ITMPACK = static_cast<double>(it.PACK);
+    ipr.ITMSIZE = it.SIZE.get().to_double();
+    ipr.ITMUM = it.SIZE_UM.raw();
+    ipr.PRDMFR = pmf.MFRNAME.raw();
+    ipr.PRDCODE = it.IDCODE.raw();
+    r = f_.itmprod.add();
+    // Two item codes that differ only past the product code's 14 characters under one brand.
+    if (r.code() == store::kDuplicateKey) return Status::Ok();
+    if (!r.ok()) return write_failed(batch, r);
+    f_.product.clear();
+    fill_product();
+    r = f_.product.add();
+    if (!r.ok() && r.code() != store::kDuplicateKey) return write_failed(batch, r);
+    tally_unfit(t);
+    if (priced) tally_unfit(p);
+    if (!it.GROSS_WEIGHT.get().Fit(7, 2).ok()) tally("PRD:GROSS_WT");
+    if (!it.NET_WEIGHT.get().Fit(7, 2).ok()) tally("PRD:NET_WT");
+    count();
+    return Status::Ok();
+  });
 }
 
-void TransferSteps::find_price() {
+Status TransferSteps::find_price(bool* found) {
   sql::SqlTable& p = f_.prices;
   const ItemRow& it = f_.item;
   const VarRef &prn = price_cols_.prn, &list = price_cols_.list, &itm = price_cols_.itm,
                &cst = price_cols_.cst, &start = price_cols_.start;
+  *found = false;
   p.Clear();
   (void)prn.set(Value(it.PRIN_CODE.raw()));
   (void)list.set(Value(""));
@@ -250,16 +414,20 @@ void TransferSteps::find_price() {
   (void)cst.set(Value(""));
   (void)start.set(Value(2147483647L));
   Status s = p.SetKey("BY_PRIN_LIST_ITEM");
-  // The latest blank-list, blank-customer price of the item that has started by today.
+  // The latest blank-list, blank-customer price of the item that has started by today. The
+  // codes are compared exactly: the key ignores letter case, the rule does not.
   while (s.ok()) {
     s = p.Previous();
     if (!s.ok() || compare_clipped(raw(prn), it.PRIN_CODE.raw()) != 0 ||
         compare_clipped(raw(itm), it.IDCODE.raw()) != 0)
       break;
     if (whole(start) > today_) continue;
-    return;
+    *found = true;
+    return Status::Ok();
   }
   p.Clear();
+  // The start or the end of the table is no price; anything else is a read error.
+  return s.ok() || s.code() == store::kRecordNotAvailable ? Status::Ok() : s;
 }
 
 void TransferSteps::fill_product() {
@@ -274,7 +442,6 @@ void TransferSteps::fill_product() {
   d.GROSS_WT = product_weight(it.GROSS_WEIGHT.get());
   d.NET_WT = product_weight(it.NET_WEIGHT.get());
   d.UPC_CODE = it.UPC.raw();
-  find_price();
   Str<15>* ranges[] = {&d.RANGE1, &d.RANGE2, &d.RANGE3, &d.RANGE4,
                        &d.RANGE5, &d.RANGE6, &d.RANGE7, &d.RANGE8};
   store::Packed<11, 4>* prices[] = {&d.PRICE1, &d.PRICE2, &d.PRICE3, &d.PRICE4,
@@ -287,60 +454,67 @@ void TransferSteps::fill_product() {
   f_.product.memo(PRD::EXTND_DESCR_MEMO) = std::string(clip(it.PACK_SIZE_TX.raw()));
 }
 
-void TransferSteps::relations_to_mfrdist() {
+Status TransferSteps::relations_to_mfrdist() {
   sql::SqlTable& t = f_.pr_ct;
+  Status s = t.Select(kRelationColumns);
+  if (!s.ok()) return s;
   const VarRef prn = col(t, "PRN"), cst = col(t, "CST"), prnid = col(t, "PRNID");
   PMF::Record& pmf = f_.prinmfr.rec();
   CDS::Record& cds = f_.cusdist.rec();
   MDX::Record& mdx = f_.mfrdist.rec();
-  Batch batch({&f_.mfrdist}, rows_per_commit_);
-  Status s = t.Set();
-  while (s.ok() && (s = t.Next()).ok()) {
+  Batch batch(*this, {&f_.mfrdist, &f_.prinmfr, &f_.cusdist});
+  return each_row(t, batch, [&]() -> Status {
+    bool found = false;
     pmf.PRICODE = raw(prn);
-    if (!f_.prinmfr.get(PMF::BYPRICODE).ok()) continue;
+    Status r = lookup(batch, f_.prinmfr, PMF::BYPRICODE, &found);
+    if (!r.ok() || !found) return r;
     cds.CSTCODE = raw(cst);
-    if (!f_.cusdist.get(CDS::BYCSTCODE).ok()) continue;
-    if (batch.begin_row()) {
-      f_.mfrdist.clear();
-      mdx.MANUF_NAME = pmf.MFRNAME.raw();
-      mdx.DISTRI_NAME = cds.DISTNAME.raw();
-      mdx.MFR_DIST_ID = raw(prnid);
-      (void)f_.mfrdist.add();  // the pair may be there already
-      batch.end_row();
-    }
+    r = lookup(batch, f_.cusdist, CDS::BYCSTCODE, &found);
+    if (!r.ok() || !found) return r;
+    f_.mfrdist.clear();
+    mdx.MANUF_NAME = pmf.MFRNAME.raw();
+    mdx.DISTRI_NAME = cds.DISTNAME.raw();
+    mdx.MFR_DIST_ID = raw(prnid);
+    r = f_.mfrdist.add();  // the pair may be there already
+    if (!r.ok() && r.code() != store::kDuplicateKey) return write_failed(batch, r);
     count();
-  }
+    return Status::Ok();
+  });
 }
 
-void TransferSteps::customer_items_to_mdprods() {
+Status TransferSteps::customer_items_to_mdprods() {
   sql::SqlTable& t = f_.cst_item;
+  Status s = t.Select(kCustomerItemColumns);
+  if (!s.ok()) return s;
   const VarRef prn = col(t, "PRN_CODE"), cst = col(t, "CST_CODE"), itm = col(t, "ITM_CODE"),
                code = col(t, "CODE");
   PMF::Record& pmf = f_.prinmfr.rec();
   CDS::Record& cds = f_.cusdist.rec();
   IPR::Record& ipr = f_.itmprod.rec();
   MDP::Record& mdp = f_.mdprods.rec();
-  Batch batch({&f_.mdprods}, rows_per_commit_);
-  Status s = t.Set();
-  while (s.ok() && (s = t.Next()).ok()) {
+  Batch batch(*this, {&f_.mdprods, &f_.prinmfr, &f_.cusdist, &f_.itmprod});
+  return each_row(t, batch, [&]() -> Status {
+    bool found = false;
     pmf.PRICODE = raw(prn);
-    if (!f_.prinmfr.get(PMF::BYPRICODE).ok()) continue;
+    Status r = lookup(batch, f_.prinmfr, PMF::BYPRICODE, &found);
+    if (!r.ok() || !found) return r;
     cds.CSTCODE = raw(cst);
-    if (!f_.cusdist.get(CDS::BYCSTCODE).ok()) continue;
+    r = lookup(batch, f_.cusdist, CDS::BYCSTCODE, &found);
+    if (!r.ok() || !found) return r;
     ipr.PRNCODE = raw(prn);
     ipr.ITMCODE = raw(itm);
-    if (!f_.itmprod.get(IPR::BYPRNCODECODE).ok()) continue;  // the item was never transferred
-    if (batch.begin_row()) {
-      f_.mdprods.clear();
-      mdp.MANUF = pmf.MFRNAME.raw();
-      mdp.DISTR = cds.DISTNAME.raw();
-      mdp.MANUF_PCODE = ipr.PRDCODE.raw();
-      mdp.DISTR_PCODE = raw(code);
-      (void)f_.mdprods.add();  // the code may be there already
-      batch.end_row();
-    }
+    r = lookup(batch, f_.itmprod, IPR::BYPRNCODECODE, &found);
+    if (!r.ok() || !found) return r;  // the item was never transferred
+    f_.mdprods.clear();
+    mdp.MANUF = pmf.MFRNAME.raw();
+    mdp.DISTR = cds.DISTNAME.raw();
+    mdp.MANUF_PCODE = ipr.PRDCODE.raw();
+    mdp.DISTR_PCODE = raw(code);
+    r = f_.mdprods.add();  // the code may be there already
+    if (!r.ok() && r.code() != store::kDuplicateKey) return write_failed(batch, r);
     count();
-  }
+    return Status::Ok();
+  });
 }
 
 }  // namespace tdx::transfer

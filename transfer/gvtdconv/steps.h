@@ -1,83 +1,147 @@
 // TransferSteps: the five steps of a transfer run, record by record, over open TransferFiles.
 //
-//   1 principals to brands (PrinMfr.tps, MANUF)     2 customers to distributors (CusDist.tps, DISTRI)
-//   3 items to products (ItmProd.tps, PRODUCT)      4 principal-customer relations to MFRDIST
-//   5 customer items to distributor product codes (MDPRODS)
+//   1 principals to brands (PrinMfr.tps, MANUF)     2 customers to distributors (CusDist.tps,
+//   DISTRI) 3 items to products (ItmProd.tps, PRODUCT)      4 principal-customer relations to
+//   MFRDIST 5 customer items to distributor product codes (MDPRODS)
 // Each step reads its back-office table from start to end. Steps 1-3 skip what the
 // cross-reference files say was transferred before and add the cross reference together with
 // the catalog record; steps 4 and 5 add what is missing and count every row they can translate.
 // The counter starts at 0 in step 1 and goes on through step 5; every count calls on_count.
 //
-// Crash safety: the writes of each row (the cross reference and its catalog record, or the one
-// relation) are made inside a transaction over the step's files, and rows are committed in
-// groups of `rows_per_commit`. A run killed anywhere leaves whole rows only, so running it again
-// ends exactly as an uninterrupted run would: no cross reference without its brand,
-// distributor or product, and nothing added twice.
+// Brand and distributor names: a principal or customer found in its cross reference keeps the
+// brand (distributor) name it was transferred under; only its back-office name (PMF:PRINAME,
+// CDS:CSTNAME) follows the back office. Its catalog record is never renamed, so rewriting the
+// catalog name would part the principal from its brand record and free that name for another
+// principal, which would then share the record. Keeping it, every name in the cross reference
+// stays the name of its own brand (the key on it is unique) and nothing lands under another's.
 //
-// Messages: only an add of a principal's or customer's cross reference that fails for another
-// reason than a duplicate name is reported ("Error Adding Relationship to CODE", "ERROR");
-// the open transaction is committed first, so no lock is held while the message waits.
+// Crash safety: each step's writes and its cross-reference lookups run inside transactions over
+// the step's files, rows committed in groups (at most `rows_per_commit` rows, at most
+// kCommitInterval long). A run killed anywhere leaves
+// whole rows only, so running it again ends exactly as an uninterrupted run would.
+//
+// Failures end the run; nothing is skipped and nothing reported as converted that was not
+// written. The group in progress is rolled back (the counter goes back to the rows written) and
+// the step shows, then returns the error:
+//   - a lock on one of the step's files that cannot be taken within `lock_wait` (checked before
+//     the step reads its first row, and again for every group): message 30 with the file's
+//     full name;
+//   - an add of a principal's or customer's cross reference that fails for another reason than
+//     a duplicate name: "Error Adding Relationship to CODE" ("ERROR");
+//   - any other failed write or commit: message 14 with the error;
+//   - a read error of a back-office table (a lost connection, for one): message 35 with the
+//     table's name and the driver's words.
+// Adds refused as duplicates stay silent as the rules say (a brand or relation already there).
+//
+// Values that did not fit their field (a back-office number too large for its column, a weight
+// too large for the product) are stored as zero and tallied by field for rows that were written;
+// unfit_values() lists them after the run.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/base/status.h"
 #include "runtime/base/value.h"
 #include "runtime/store/keyed_file.h"
+#include "runtime/text/str.h"
 #include "transfer/gvtdconv/files.h"
 
 namespace tdx::transfer {
 
-// Rows per commit: large enough that the commits' disk syncs cost little, small enough that
-// another station never waits long for the files.
-inline constexpr int kRowsPerCommit = 1000;
+// A group of rows is committed when it holds kRowsPerCommit rows or has been open for
+// kCommitInterval, whichever comes first: large enough that the commits' disk syncs and the
+// journal's copies of the index pages cost little, short enough that another station never
+// waits long for the files.
+inline constexpr int kRowsPerCommit = 20000;
+inline constexpr std::chrono::milliseconds kCommitInterval{1000};
+// How long a group waits for another station's lock on the step's files: the file-open
+// check's "Recover=10".
+inline constexpr std::chrono::milliseconds kLockWait{10000};
 
 class TransferSteps {
  public:
   TransferSteps(TransferFiles& files, std::function<void(long)> on_count,
-                int rows_per_commit = kRowsPerCommit);
+                int rows_per_commit = kRowsPerCommit,
+                std::chrono::milliseconds lock_wait = kLockWait);
 
-  // Steps 1 to 5 in order.
-  void run();
-  void principals_to_brands();
-  void customers_to_distributors();
-  void items_to_products();
-  void relations_to_mfrdist();
-  void customer_items_to_mdprods();
+  // Steps 1 to 5 in order, up to the first that fails (whose error is returned).
+  Status run();
+  Status principals_to_brands();
+  Status customers_to_distributors();
+  Status items_to_products();
+  Status relations_to_mfrdist();
+  Status customer_items_to_mdprods();
 
   long counter() const { return counter_; }
   // Today's day number for the price lookup (default: the clock's today).
   void set_today(int32_t day) { today_ = day; }
 
+  // Values stored as zero because they did not fit, by field ("PRC1:PRICE1"), with counts.
+  const std::map<std::string, long>& unfit_values() const { return unfit_; }
+  long unfit_total() const;
+
  private:
   // Groups the rows of one step into transactions over the step's files.
   class Batch {
    public:
-    Batch(std::initializer_list<store::KeyedFile*> files, int rows_per_commit);
-    ~Batch();
-    // Makes sure a transaction is open before a row writes; false when none could be begun
-    // (the row must then write nothing).
-    bool begin_row();
+    Batch(TransferSteps& steps, std::initializer_list<store::KeyedFile*> files);
+    ~Batch();  // rolls back what is still open
+    // Makes sure a transaction is open before a row reads or writes the files.
+    Status begin_row();
     // Ends a row; commits when the group is full.
-    void end_row();
+    Status end_row();
     // Commits what is open.
-    void flush();
+    Status finish();
+    // Rolls back what is open; the counter goes back to the rows written.
+    void abandon();
 
    private:
+    TransferSteps& steps_;
     std::vector<store::KeyedFile*> files_;
-    int rows_per_commit_;
     int rows_ = 0;
     bool open_ = false;
+    std::chrono::steady_clock::time_point began_;
   };
 
+  // The fields shared by PrinMfr and CusDist: code, back-office name and catalog name.
+  struct Xref {
+    store::KeyedFile& file;
+    int by_code;
+    Str<10>& code;
+    Str<35>& name;
+    Str<36>& catalog_name;
+  };
+
+  // Reads every row of `t` inside the groups of `batch`, calling row() for each.
+  template <typename Row>
+  Status each_row(sql::SqlTable& t, Batch& batch, Row row);
+  // Steps 1 and 2: one principal or customer row to its cross reference and catalog record.
+  template <typename Fill>
+  Status party_row(Batch& batch, sql::SqlTable& t, Xref x, store::KeyedFile& catalog, Fill fill);
+  // Gets a cross reference by key: *found tells; an error other than "not found" ends the run.
+  Status lookup(Batch& batch, store::KeyedFile& file, int key, bool* found);
+
   void count();
-  void fill_manuf();
+  void show_count();
+  void end_run(Batch& batch, int message, std::string_view name, const std::string& error);
+  Status write_failed(Batch& batch, const Status& s);
+  Status read_failed(Batch& batch, const sql::SqlTable& t, const Status& s);
+  Status lock_failed(const std::vector<store::KeyedFile*>& files, const Status& s);
+  void tally_unfit(const sql::SqlTable& t);
+  void tally(const std::string& field);
+
+  Status fill_manuf(Batch& batch);
   void fill_distri();
   void fill_product();
-  void find_price();
+  Status find_price(bool* found);
 
   // The Prices columns the price lookup reads, found once per run of step 3.
   struct PriceColumns {
@@ -90,8 +154,12 @@ class TransferSteps {
   PriceColumns price_cols_;
   std::function<void(long)> on_count_;
   int rows_per_commit_;
+  std::chrono::milliseconds lock_wait_;
   long counter_ = 0;
+  long written_ = 0;  // the counter when the last group was committed
   int32_t today_ = 0;
+  std::map<std::string, long> unfit_;
+  std::map<std::string, long> unfit_pending_;  // of the group not yet committed
 };
 
 }  // namespace tdx::transfer

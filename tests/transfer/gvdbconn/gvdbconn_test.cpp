@@ -106,8 +106,10 @@ TEST_F(GvdbconnTest, SettingsFileNamesTheConnection) {
       {"[granvel]\nconnectionstring = DRIVER=SQLite3;Database=/data/bo.db\n",
        "DRIVER=SQLite3;Database=/data/bo.db"},
       {"[Granvel]\nConnectionString=\n", ""},  // present but empty: no connection on purpose
-      {"[Granvel]\nConnectionString=DRIVER=SQLite3;Database=/" + std::string(200, 'x') + "\n",
-       "DRIVER=SQLite3;Database=/" + std::string(128 - 25, 'x')},  // cut at 128
+      // 128 characters fit; one more is refused rather than cut.
+      {"[Granvel]\nConnectionString=DRIVER=SQLite3;Database=/" + std::string(103, 'x') + "\n",
+       "DRIVER=SQLite3;Database=/" + std::string(103, 'x')},
+      {"[Granvel]\nConnectionString=DRIVER=SQLite3;Database=/" + std::string(104, 'x') + "\n", ""},
   };
   for (const Case& c : cases) {
     WriteIni(c.ini);
@@ -126,8 +128,9 @@ TEST_F(GvdbconnTest, SettingsFileNamesTheConnection) {
 
 // No connection string, or one that does not connect: the first table open fails.
 TEST_F(GvdbconnTest, NoConnectionFailsTheFirstOpen) {
-  for (const char* ini : {"[Granvel]\nConnectionString=\n",
-                          "[Granvel]\nConnectionString=DRIVER=SQLite3;Database=/no/such/dir/x.db\n"}) {
+  for (const char* ini :
+       {"[Granvel]\nConnectionString=\n",
+        "[Granvel]\nConnectionString=DRIVER=SQLite3;Database=/no/such/dir/x.db\n"}) {
     WriteIni(ini);
     Buffers b;
     b.Init();
@@ -136,13 +139,13 @@ TEST_F(GvdbconnTest, NoConnectionFailsTheFirstOpen) {
     EXPECT_FALSE(s.ok()) << ini;
     EXPECT_FALSE(codedefs.is_open());
   }
-  // No settings file and no GRANVEL.DB: the SQLite driver makes an empty database, which has
-  // no tables, so the open reports the table as not found.
+  // No settings file and no GRANVEL.DB: the back office is read, never created.
   UseShortFolder();
   Buffers b;
   b.Init();
   tdx::sql::SqlTable codedefs(tdx::transfer::codedefs_decl());
-  EXPECT_EQ(codedefs.Open(b.text(3)).code(), tdx::store::kFileNotFound);
+  EXPECT_FALSE(codedefs.Open(b.text(3)).ok());
+  EXPECT_FALSE(fs::exists("GRANVEL.DB"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the question before adding to existing data, Cancel and No, the Items layout failure and a
 // missing back-office table. The back office is the SQLite default GRANVEL.DB of the working
 // directory (gvdbconn's built-in connection string).
+#include "transfer/gvtdconv/program.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +14,6 @@
 #include "reports/framework/standard_messages.h"
 #include "runtime/ui/scripted_frontend.h"
 #include "tests/transfer/gvtdconv/transfer_fixture.h"
-#include "transfer/gvtdconv/program.h"
 
 namespace tdx::transfer {
 namespace {
@@ -130,6 +131,45 @@ TEST_F(ProgramTest, MissingBackOfficeTableIsReportedAndEndsTheProgram) {
       << t;
   // Contacts is opened second: nothing of the catalog was created.
   EXPECT_FALSE(fs::exists("CusDist.tps"));
+}
+
+// A missing back-office database is reported, never created empty.
+TEST_F(ProgramTest, MissingBackOfficeFileIsReportedNotCreated) {
+  fs::remove("GRANVEL.DB");
+  std::string halted;
+  reports::set_halt_handler([&](const std::string& text) { halted = text; });
+  std::string t = run("press &Ok\nanswer OK\n");
+  EXPECT_EQ(halted, "Disk Error");
+  EXPECT_NE(t.find("message \"File Access Error\" [information] \"File (CodeDefs) could not be "
+                   "opened."),
+            std::string::npos)
+      << t;
+  EXPECT_FALSE(fs::exists("GRANVEL.DB"));
+}
+
+// Values too large for their fields are stored as zero, and the run says how many and where.
+TEST_F(ProgramTest, ValuesTooLargeAreCountedAndShownAtTheEnd) {
+  ASSERT_TRUE(testing::add_test_rows("DRIVER=SQLite3;Database=" +
+                                     (fs::current_path() / "GRANVEL.DB").string())
+                  .ok());  // HEAVY-1, whose gross weight does not fit the product
+  // The current price of CHKBRST-10 (42.50 since 2021) becomes one that does not fit.
+  execute(
+      "UPDATE Prices SET PRICE1 = 123456789012.5 WHERE ITM_CODE = 'CHKBRST-10' AND "
+      "PRC_LIST_NBR = '' AND CST_CODE = '' AND PRICE1 = 42.5");
+  std::string t = run("press &Ok\nanswer OK\n");
+  EXPECT_NE(t.find("message \"Xfer from Granvel\" [exclamation] \"2 values too large for the "
+                   "catalog's fields stored as zero: PRC1:PRICE1 (1), PRD:GROSS_WT (1).\""),
+            std::string::npos)
+      << t;
+  data::RecordFile<PRD::Record> prd(PRD::Decl());
+  ASSERT_TRUE(prd.open().ok());
+  prd.rec().MANUFAC = "ACME FOODS";
+  prd.rec().PROD_CODE = "CHKBRST-10";
+  ASSERT_TRUE(prd.get(PRD::BY_MAN_PRO).ok());
+  EXPECT_TRUE(prd.rec().PRICE1.get().is_zero());
+  EXPECT_EQ(prd.rec().PRICE2.get().Normalized().ToString(), "42.25");
+  // A second run writes nothing and has nothing to say.
+  EXPECT_EQ(run("press &Ok\nanswer Yes\n").find("too large"), std::string::npos);
 }
 
 }  // namespace

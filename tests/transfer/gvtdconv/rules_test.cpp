@@ -17,12 +17,12 @@ TEST(TransferRules, PackText) {
     const char* um;
     const char* want;
   } cases[] = {
-      {6, "10.00", "LB", "6/10 LB"},        // seven characters or fewer: a blank before the unit
-      {12, "12.50", "OZ", "12/12.5 OZ"},    // exactly seven
-      {100, "12.5", "OZ", "100/12.5OZ"},    // more than seven: no blank
-      {4, "0.25", "KG", "4/0.25 KG"},       // a size below 1 starts with 0
-      {1, "1.00", "  ", "1/1"},             // blank unit
-      {-2, "-1.5", "EA", "-2/-1.5 EA"},     // signs count as characters
+      {6, "10.00", "LB", "6/10 LB"},      // seven characters or fewer: a blank before the unit
+      {12, "12.50", "OZ", "12/12.5 OZ"},  // exactly seven
+      {100, "12.5", "OZ", "100/12.5OZ"},  // more than seven: no blank
+      {4, "0.25", "KG", "4/0.25 KG"},     // a size below 1 starts with 0
+      {1, "1.00", "  ", "1/1"},           // blank unit
+      {-2, "-1.5", "EA", "-2/-1.5 EA"},   // signs count as characters
       {123456, "99999.99", "LB", "123456/99999.9"},  // kept to 14
   };
   for (const Case& c : cases)
@@ -50,12 +50,11 @@ TEST(TransferRules, ProductWeightNeverWrapsOrCuts) {
     const char* in;
     const char* want;
   } cases[] = {
-      {"12.345", "12.35"},  {"0.125", "0.13"},       {"-0.125", "-0.13"},
+      {"12.345", "12.35"},       {"0.125", "0.13"},      {"-0.125", "-0.13"},
       {"99999.994", "99999.99"}, {"99999.995", "0.00"},  // rounds to 100000.00: does not fit
-      {"100000", "0.00"},   {"123456.789", "0.00"},  {"-100000", "0.00"},
+      {"100000", "0.00"},        {"123456.789", "0.00"}, {"-100000", "0.00"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(product_weight(D(c.in)).ToFixed(2), c.want) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(product_weight(D(c.in)).ToFixed(2), c.want) << c.in;
 }
 
 TEST(TransferRules, NumbersAndLetterCase) {

@@ -35,15 +35,15 @@ StepCounts run_steps(const std::string& connection, bool* older = nullptr) {
   if (older) *older = files.items_older();
   TransferSteps steps(files, nullptr, /*rows_per_commit=*/7);
   steps.set_today(make_date(6, 15, 2024));
-  steps.principals_to_brands();
+  EXPECT_TRUE(steps.principals_to_brands().ok());
   c.after[0] = steps.counter();
-  steps.customers_to_distributors();
+  EXPECT_TRUE(steps.customers_to_distributors().ok());
   c.after[1] = steps.counter();
-  steps.items_to_products();
+  EXPECT_TRUE(steps.items_to_products().ok());
   c.after[2] = steps.counter();
-  steps.relations_to_mfrdist();
+  EXPECT_TRUE(steps.relations_to_mfrdist().ok());
   c.after[3] = steps.counter();
-  steps.customer_items_to_mdprods();
+  EXPECT_TRUE(steps.customer_items_to_mdprods().ok());
   c.after[4] = steps.counter();
   files.close_all();
   EXPECT_TRUE(fe.finish().ok()) << fe.finish().text() << "\n" << fe.transcript();
@@ -109,8 +109,10 @@ TEST_P(TransferTest, FirstRunWritesTheCatalogByTheRules) {
     bool found;
     std::string brand;
   } principals[] = {
-      {"ACME", true, "ACME FOODS"},       {"ACME2", true, acme1},
-      {"ACME3", false, ""},               {"LOWER", true, "LOWER CASE CODE CO"},
+      {"ACME", true, "ACME FOODS"},
+      {"ACME2", true, acme1},
+      {"ACME3", false, ""},
+      {"LOWER", true, "LOWER CASE CODE CO"},
       {"OKE'EFE", true, "O'KEEFE PROVISIONS"},
   };
   for (const Principal& p : principals) {
@@ -128,8 +130,8 @@ TEST_P(TransferTest, FirstRunWritesTheCatalogByTheRules) {
   } brands[] = {
       {"ACME FOODS", "100 Main St", "John Smith-Worthington II", "Net 30 Days", "", "BRK0001"},
       {acme1, "200 Main St, Suite 5", "Mary Jones", "2% 10 Net 30", "", "BRK0002"},
-      {"O'KEEFE PROVISIONS", "12 Harbor Blvd, Building 7, Lo", "Patrick O'Neil", "1% 15 Net 45",
-       "", "BRK0004"},
+      {"O'KEEFE PROVISIONS", "12 Harbor Blvd, Building 7, Lo", "Patrick O'Neil", "1% 15 Net 45", "",
+       "BRK0004"},
       {"NULL ROW FOODS", "", "", "", "0", ""},
   };
   for (const Brand& b : brands) {
@@ -228,8 +230,7 @@ TEST_P(TransferTest, OlderItemsLayoutTransfersTheSameWay) {
 // The same back office read from SQLite and from PostgreSQL gives the same catalog.
 TEST(TransferBackends, PostgreSQLGivesTheSameCatalogAsSQLite) {
   sqltest::use_private_odbcinst();
-  if (sqltest::pg_base().empty())
-    GTEST_SKIP() << "no PostgreSQL server (tools/test.sh starts one)";
+  if (sqltest::pg_base().empty()) GTEST_SKIP() << "no PostgreSQL server (tools/test.sh starts one)";
   testing::Catalog result[2];
   const fs::path top = fs::current_path();
   for (int pg = 0; pg < 2; ++pg) {
