@@ -393,7 +393,7 @@ void DesktopFrontend::print_job(const ui::PrintJobNotice& n) {
                      .arg(n.copies)
                      .arg(n.copies == 1 ? "y" : "ies")
                      .arg(qs(n.printer));
-  if (!n.where.empty()) text += " (" + qs(n.where) + ")";
+  if (!n.where.empty()) text += " (" + QString::fromStdString(n.where) + ")";  // a file name
   impl_->notice("Printed", text);
 }
 
@@ -407,11 +407,12 @@ void DesktopFrontend::fax_job(const ui::FaxJobNotice& n) {
 }
 
 void DesktopFrontend::email_sent(const ui::EmailNotice& n) {
+  // The mail as sent, and the attachment's file name: UTF-8 already.
   impl_->notice("E-mail", QString("E-mail to %1 \"%2\" with %3: %4")
-                              .arg(qs(n.to))
-                              .arg(qs(n.subject))
-                              .arg(qs(n.attachment))
-                              .arg(qs(n.state)));
+                              .arg(QString::fromStdString(n.to))
+                              .arg(QString::fromStdString(n.subject))
+                              .arg(QString::fromStdString(n.attachment))
+                              .arg(QString::fromStdString(n.state)));
 }
 
 }  // namespace tdx::desktop

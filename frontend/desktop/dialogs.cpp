@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -26,21 +27,28 @@
 namespace tdx::desktop {
 
 namespace {
-// Day number 1 is 28 December 1800.
-const QDate kDayOne(1800, 12, 28);
 // Rows read before the locate gives up walking to the typed position from the top and starts
 // the list at it.
 constexpr int kMaxWalk = 20000;
 constexpr int kPage = 100;
 }  // namespace
 
-QDate date_of_day(int32_t day) { return kDayOne.addDays(day - 1); }
-int32_t day_of_date(const QDate& date) { return static_cast<int32_t>(kDayOne.daysTo(date) + 1); }
+// The runtime's own conversion, so the calendar and every date picture agree on each day.
+QDate date_of_day(int32_t day) {
+  if (day <= 0) return QDate();
+  Ymd d = date_parts(day);
+  return QDate(d.year, d.month, d.day);
+}
+int32_t day_of_date(const QDate& date) {
+  if (!date.isValid()) return 0;
+  return make_date(date.month(), date.day(), date.year());
+}
 
 // ---- lookup ----
 
 LookupDialog::LookupDialog(const ui::LookupRequest& req, QWidget* parent)
     : QDialog(parent), req_(req) {
+  setFont(standard_window_font());
   setObjectName(qs(req.window));
   setWindowTitle(qs(req.title.empty() ? req.window : req.title));
   auto* v = new QVBoxLayout(this);
@@ -48,6 +56,7 @@ LookupDialog::LookupDialog(const ui::LookupRequest& req, QWidget* parent)
   auto* label = new QLabel(tr("&Locate:"), this);
   locator_ = new QLineEdit(this);
   locator_->setObjectName("?Locate");
+  locator_->installEventFilter(this);
   label->setBuddy(locator_);
   row->addWidget(label);
   row->addWidget(locator_);
@@ -126,6 +135,24 @@ void LookupDialog::locate(const std::string& partial) {
   list_->scrollToItem(list_->item(at), QAbstractItemView::PositionAtCenter);
 }
 
+bool LookupDialog::eventFilter(QObject* obj, QEvent* ev) {
+  // The list's movement keys work from the locate entry too, as the typing goes on there.
+  if (obj == locator_ && ev->type() == QEvent::KeyPress) {
+    auto* ke = static_cast<QKeyEvent*>(ev);
+    switch (ke->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+        QCoreApplication::sendEvent(list_, ev);
+        return true;
+      default:
+        break;
+    }
+  }
+  return QDialog::eventFilter(obj, ev);
+}
+
 void LookupDialog::choose() {
   int row = list_->currentRow();
   if (row < 0 || row >= static_cast<int>(rows_.size())) return;
@@ -144,6 +171,7 @@ ui::LookupAnswer LookupDialog::answer() const {
 // ---- calendar ----
 
 CalendarDialog::CalendarDialog(const ui::DateRequest& req, QWidget* parent) : QDialog(parent) {
+  setFont(standard_window_font());
   setObjectName("DATESELECT");
   setWindowTitle(qs(req.title.empty() ? "Select a Date" : req.title));
   auto* v = new QVBoxLayout(this);
@@ -177,6 +205,7 @@ ui::DateAnswer CalendarDialog::answer() const {
 // ---- output dialog ----
 
 OutputDialog::OutputDialog(const ui::OutputChoice& c, QWidget* parent) : QDialog(parent) {
+  setFont(standard_window_font());
   setObjectName("FAXREPORT");
   setWindowTitle(tr("Report Output"));
   auto* v = new QVBoxLayout(this);
@@ -192,7 +221,8 @@ OutputDialog::OutputDialog(const ui::OutputChoice& c, QWidget* parent) : QDialog
   fax_ = check("&Fax", "?Fax", c.fax);
   email_ = check("&E-mail", "?Email", c.email);
   pdf_ = check("P&DF file", "?PDF", c.pdf);
-  off_peak_ = check("Send &off-peak", "?OffPeak", c.off_peak);
+  // Access keys are unique in the dialog: O is Ok's.
+  off_peak_ = check("&Send off-peak", "?OffPeak", c.off_peak);
   auto* form = new QFormLayout;
   auto line = [this, form](const char* label, const char* name, const std::string& text) {
     auto* e = new QLineEdit(qs(text), this);
@@ -306,7 +336,7 @@ QPixmap PreviewDialog::render(int index) {
   if (page.ok()) {
     QString file = tmp_->filePath(QString("p%1-%2.png").arg(index).arg(zoom_percent_));
     double dpi = 96.0 * zoom_percent_ / 100.0;
-    if (report::render_png(*page, dpi, cp(file)).ok()) pix.load(file);
+    if (report::render_png(*page, dpi, file.toStdString()).ok()) pix.load(file);
   }
   if (pix.isNull()) {
     pix = QPixmap(400, 100);

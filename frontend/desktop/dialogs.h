@@ -4,9 +4,9 @@
 //
 // Lookup: the records of a file in key order, named by their locator value, with a locate
 // entry above the list that starts with the user's partial entry and positions the list as it
-// is typed. The rows come from the request's positioned() alone (the next row after a value v
-// is the row positioned at v followed by the lowest character), read in pages as the list is
-// scrolled, so a file of any size opens at once.
+// is typed; Up, Down, PgUp and PgDn there move the list. The rows come from the request's
+// positioned() alone (the next row after a value v is the row positioned at v followed by the
+// lowest character), read in pages as the list is scrolled, so a file of any size opens at once.
 //
 // Previewer: the queued page images drawn by the report renderer, page by page, with zoom; the
 // Print button answers Print (the report then prints through the platform printer), Close and
@@ -33,7 +33,8 @@ class QTemporaryDir;
 
 namespace tdx::desktop {
 
-// Day numbers (4 = 1 January 1801) and dates.
+// Day numbers (4 = 1 January 1801) and dates, by the runtime's conversion; day 0 (no date) and
+// an invalid QDate stand for each other.
 QDate date_of_day(int32_t day);
 int32_t day_of_date(const QDate& date);
 
@@ -43,6 +44,9 @@ class LookupDialog : public QDialog {
   ui::LookupAnswer answer() const;
   // Rows read so far (tests).
   const std::vector<std::string>& rows() const { return rows_; }
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* ev) override;
 
  private:
   void locate(const std::string& partial);

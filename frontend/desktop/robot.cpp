@@ -221,7 +221,7 @@ Status Robot::act(const Step& s, const Waiting& now) {
   };
   if (!now.top) return err("nothing waits");
   if (s.verb == "shot") {
-    QString file = qs(s.text);
+    QString file = QString::fromStdString(s.text);
     QFileInfo info(file);
     QDir().mkpath(info.absolutePath());
     if (!now.top->grab().save(info.absoluteFilePath(), "PNG")) return err("cannot write " + s.text);
@@ -231,7 +231,7 @@ Status Robot::act(const Step& s, const Waiting& now) {
     // What the display shows: let the windows shown and hidden last paint first.
     QCoreApplication::processEvents();
     QScreen* screen = QGuiApplication::primaryScreen();
-    QFileInfo info(qs(s.text));
+    QFileInfo info(QString::fromStdString(s.text));
     QDir().mkpath(info.absolutePath());
     if (!screen || !screen->grabWindow(0).save(info.absoluteFilePath(), "PNG"))
       return err("cannot grab the screen into " + s.text);
@@ -246,7 +246,7 @@ Status Robot::act(const Step& s, const Waiting& now) {
     if (s.text.empty())
       QTest::keyClick(w, Qt::Key_Delete);
     else
-      QTest::keyClicks(w, qs(s.text));
+      QTest::keyClicks(w, QString::fromStdString(s.text));  // typed as a person types
     if (now.view) QTest::keyClick(w, Qt::Key_Tab);
     return Status::Ok();
   }

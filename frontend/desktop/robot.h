@@ -12,6 +12,8 @@
 //   click TARGET              a button (by label, object name or its text without '&')
 //   pause N                   let N ticks (20 ms each) pass while the program runs
 //
+// The script is UTF-8 as a person writes it: `type` texts are typed as written and file names
+// are this machine's.
 // A TARGET is a control label ("?Glo:Manufac", "?Print"), a variable name, or a button's text.
 // The robot looks at the script each tick of the GUI loop and each time the frontend starts to
 // wait: a wait step passes when what waits is of that kind and its title holds the text; other

@@ -21,7 +21,6 @@
 #include <cmath>
 
 #include "runtime/report/fonts.h"
-#include "runtime/text/cp1252.h"
 #include "runtime/ui/message_box.h"
 
 namespace tdx::desktop {
@@ -58,8 +57,13 @@ QFont qt_font(const ui::Font& f, const ui::Font& window_font) {
   return font;
 }
 
-QString qs(const std::string& cp1252) { return QString::fromStdString(cp1252_to_utf8(cp1252)); }
-std::string cp(const QString& s) { return utf8_to_cp1252(s.toStdString()); }
+QFont standard_window_font() {
+  ui::Font f = ui::WindowDef().font;
+  return qt_font(f, f);
+}
+
+QString qs(const std::string& cp1252) { return QString::fromStdString(ui::person_text(cp1252)); }
+std::string cp(const QString& s) { return ui::field_text(s.toStdString()); }
 
 namespace {
 
@@ -240,8 +244,10 @@ QWidget* WindowView::make_control(const ui::ControlDef& c, size_t index) {
   switch (c.kind) {
     case ControlKind::Prompt: {
       auto* l = new QLabel(qs(c.text), client_);
-      l->setAlignment(alignment(c.justify) | Qt::AlignTop);
       l->setAlignment((alignment(c.justify) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+      // A prompt declared two lines high or more breaks its text into lines within its width.
+      if (c.at.w >= 0 && c.at.h >= 0 && du_.y(c.at.h) >= 2 * QFontMetrics(font()).height())
+        l->setWordWrap(true);
       return l;
     }
     case ControlKind::Field: {
@@ -697,6 +703,9 @@ void WindowView::sync() {
     }
   }
   shown_focus_ = focus;
+  // The focus moves as the window says, not by Qt's own Tab: the focused control shows its
+  // focus mark (a check box or a button too) as after a key press, whatever moved it.
+  if (!testAttribute(Qt::WA_KeyboardFocusChange)) setAttribute(Qt::WA_KeyboardFocusChange);
   const ui::ControlState* fs = focus ? win_.control_state(focus) : nullptr;
   QString msg = fs ? qs(fs->msg) : QString();
   if (status_->text() != msg) status_->setText(msg);

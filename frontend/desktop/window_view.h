@@ -40,8 +40,13 @@ DialogUnits dialog_units_of(const QFont& font);
 
 // The Qt font for a declared font (face mapped to its installed free twin, points at 96 dpi).
 QFont qt_font(const ui::Font& f, const ui::Font& window_font);
+// The font every declared window uses unless it says otherwise (MS Sans Serif 8); the main
+// module's own windows (lookups, calendar, output dialog) use it too.
+QFont standard_window_font();
 
-// Window texts are Windows-1252.
+// Window texts are Windows-1252, what people read and type is UTF-8: qs() shows a window's
+// text (person_text), cp() takes what was typed (field_text). File names are this machine's
+// (UTF-8) and go through QString::fromStdString / toStdString, not through these.
 QString qs(const std::string& cp1252);
 std::string cp(const QString& s);
 

@@ -33,11 +33,11 @@ window "Distributor Quote Report" 315 218 centred help="~DistributorQuoteReport"
 | kind   | label                 | text                            | variable             | picture | at             | attributes |
 | prompt | -                     | "Bid ID:"                       | -                    | -       | 13,18          | |
 | entry  | ?Glo:BID_ID           |                                 | Glo:BID_ID           | @s24    | 61,18,103,10   | hint="Enter Bid ID" alert=F2 |
-| prompt | -                     | "(Bid ID Must Be Entered)"      | -                    | -       | 179,18         | |
-| prompt | -                     | "(Specify Selections Required or Blank for All)" | - | -      | 61,34          | |
+| prompt | -                     | "(Bid ID Must Be Entered)"      | -                    | -       | 179,18         | disabled |
+| prompt | -                     | "(Specify Selections Required or Blank for All)" | - | -      | 61,34          | disabled |
 | prompt | ?BrandPrompt          | "Manufacturer:"                 | -                    | -       | 13,51          | |
 | entry  | ?Glo:Manufac          |                                 | Glo:Manufac          | @s36    | 61,51,137,10   | hint="Manufacturer Name" alert=F2 |
-| prompt | ?DistRequiredPrompt   | "(Distrubutor Must Be Entered)" | -                    | -       | 204,63         | hidden |
+| prompt | ?DistRequiredPrompt   | "(Distrubutor Must Be Entered)" | -                    | -       | 204,63         | hidden disabled |
 | prompt | -                     | "Distributor:"                  | -                    | -       | 13,63          | |
 | entry  | ?Glo:Distributor      |                                 | Glo:Distributor      | @s36    | 61,63,137,10   | hint="Distributor Name" alert=F2 |
 | prompt | -                     | "ProdCode:"                     | -                    | -       | 13,75          | |
@@ -48,7 +48,7 @@ window "Distributor Quote Report" 315 218 centred help="~DistributorQuoteReport"
 | check  | ?Glo:Brand            | "Brand"                         | Glo:Brand            | -       | 197,87         | hint="Print Brand Information" |
 | prompt | -                     | "Remarks:"                      | -                    | -       | 13,99          | |
 | entry  | ?Glo:Remarks          |                                 | Glo:Remarks          | @s65    | 61,99,248,10   | hint="Remarks to print on report" |
-| prompt | -                     | "(Print Additional Information)" | -                   | -       | 61,113         | |
+| prompt | -                     | "(Print Additional Information)" | -                   | -       | 61,113         | disabled |
 | check  | ?Glo:Detail           | "Print Extended Description  "  | Glo:Detail           | -       | 57,128         | hint="Print Detailed Information" |
 | check  | ?GLO:PrintDistProd    | "Print Dist. ProdCode"          | GLO:PrintDistProd    | -       | 177,128        | hint="Print History" |
 | check  | ?EXTENDED             | "Extension Information"         | EXTENDED             | -       | 61,141,99,10   | |

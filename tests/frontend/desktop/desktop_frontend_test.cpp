@@ -5,6 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/desktop/dialogs.h"
+#include "frontend/desktop/window_view.h"
 #include "runtime/datetime/datetime.h"
 #include "runtime/report/wmf.h"
 #include "runtime/text/str.h"
@@ -204,6 +217,9 @@ TEST_F(DesktopTest, LookupListsRowsInKeyOrderFromThePartialEntry) {
       {"", "wait lookup\ntype ?Locate \"brand 24\"\nkey End ?List\nkey Enter\n", "BRAND 249", true},
       {"zzz", "wait lookup\nkey Enter\n", "BRAND 249", true},
       {"ac", "wait lookup\nclick Cancel\n", "", false},
+      // The list moves from the locate entry, where the typing goes on.
+      {"brand 1", "wait lookup\nkey Down ?Locate\nkey Down ?Locate\nkey Up ?Locate\nkey Enter\n",
+       "BRAND 101", true},
   };
   for (const Case& c : cases) {
     req.partial = c.partial;
@@ -213,6 +229,139 @@ TEST_F(DesktopTest, LookupListsRowsInKeyOrderFromThePartialEntry) {
     EXPECT_EQ(a.key, c.want) << c.robot;
     expect_finished();
   }
+}
+
+TEST_F(DesktopTest, LookupUsesTheWindowsFont) {
+  FakeBrowse b{{"ACME FOODS", "BAYSIDE"}};
+  ui::LookupRequest req;
+  req.window = "MANUFCTRBROWSE";
+  req.positioned = [&](const std::string& p) { return b.positioned(p); };
+  LookupDialog dialog(req, nullptr);
+  QFont want = standard_window_font();
+  for (QWidget* w : {static_cast<QWidget*>(&dialog),
+                     static_cast<QWidget*>(dialog.findChild<QListWidget*>("?List")),
+                     static_cast<QWidget*>(dialog.findChild<QLineEdit*>("?Locate"))}) {
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->font().family(), want.family()) << w->objectName().toStdString();
+    EXPECT_EQ(w->font().pixelSize(), want.pixelSize()) << w->objectName().toStdString();
+  }
+}
+
+// The calendar's cell that shows day `d` of the month on display.
+QRect calendar_cell(QCalendarWidget* cal, int d) {
+  auto* view = cal->findChild<QTableView*>();
+  if (!view) return {};
+  QAbstractItemModel* m = view->model();
+  bool in_month = false;  // cells before the 1st belong to the month before
+  // Past the day names and the week numbers.
+  int r0 = cal->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
+  int c0 = cal->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+  for (int r = r0; r < m->rowCount(); ++r)
+    for (int c = c0; c < m->columnCount(); ++c) {
+      bool ok = false;
+      int shown = m->data(m->index(r, c)).toInt(&ok);
+      if (!ok) continue;
+      if (shown == 1) in_month = !in_month;
+      if (in_month && shown == d) return view->visualRect(m->index(r, c));
+    }
+  return {};
+}
+
+TEST_F(DesktopTest, CalendarShowsTheEntrysDayAndAClickReturnsTheDayClicked) {
+  struct Case {
+    int32_t given;
+    QDate shown;
+    int click_day;  // in the month shown
+    int32_t want;
+  } cases[] = {
+      {make_date(3, 15, 2024), QDate(2024, 3, 15), 14, make_date(3, 14, 2024)},
+      {make_date(2, 1, 2024), QDate(2024, 2, 1), 29, make_date(2, 29, 2024)},
+      {make_date(1, 1, 1801), QDate(1801, 1, 1), 2, 5},  // day 4 is 1 January 1801
+      {0, QDate::currentDate(), 1,
+       make_date(QDate::currentDate().month(), 1, QDate::currentDate().year())},
+  };
+  for (const Case& c : cases) {
+    ui::DateRequest req{c.given, ""};
+    CalendarDialog dialog(req, nullptr);
+    dialog.show();
+    auto* cal = dialog.findChild<QCalendarWidget*>("?Calendar");
+    ASSERT_NE(cal, nullptr);
+    EXPECT_EQ(cal->selectedDate(), c.shown) << c.given;
+    QRect cell = calendar_cell(cal, c.click_day);
+    ASSERT_TRUE(cell.isValid()) << c.given;
+    QTest::mouseClick(cal->findChild<QTableView*>()->viewport(), Qt::LeftButton, {}, cell.center());
+    dialog.findChild<QPushButton*>("?Ok")->click();
+    ui::DateAnswer a = dialog.answer();
+    EXPECT_TRUE(a.chosen);
+    EXPECT_EQ(a.day, c.want) << c.given;
+  }
+}
+
+// The darkest grey level (0 black .. 255 white) of a widget as drawn.
+int darkest(QWidget* w) {
+  QImage img = w->grab().toImage();
+  int d = 255;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) d = std::min(d, qGray(img.pixel(x, y)));
+  return d;
+}
+
+TEST_F(DesktopTest, DeclaredWindowDrawsGreyPromptsNoteBoxesAndTheFocusMark) {
+  ui::WindowDef def = WindowBuilder("Looks", 200, 80)
+                          .prompt("?Grey", "(Bid ID Must Be Entered)", {5, 5, -1, -1})
+                          .disabled()
+                          .prompt("?Black", "Bid ID:", {120, 5, -1, -1})
+                          .prompt("?Note", "(NET, BB, OI, or Blank for All)", {5, 20, 52, 20})
+                          .check("?Detail", "Detail", "LOC:Detail", {5, 50, 60, 10})
+                          .check("?Other", "Other", "LOC:Other", {80, 50, 60, 10})
+                          .build();
+  ui::Window win(def);
+  int32_t detail = 0, other = 0;
+  win.bind("LOC:Detail", VarRef::Long(&detail));
+  win.bind("LOC:Other", VarRef::Long(&other));
+  ASSERT_TRUE(win.open().ok());
+  WindowView view(win, nullptr);
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  win.select("?Detail");
+  view.sync();
+
+  // A prompt declared grey is drawn grey; a plain one black.
+  EXPECT_GT(darkest(view.widget_of("?Grey")), 80);
+  EXPECT_LT(darkest(view.widget_of("?Black")), 60);
+
+  // The note box breaks its text into the lines its height holds, none cut off.
+  auto* note = qobject_cast<QLabel*>(view.widget_of("?Note"));
+  ASSERT_NE(note, nullptr);
+  int line = note->fontMetrics().height();
+  int needed = note->heightForWidth(note->width());
+  EXPECT_GE(needed, 2 * line);
+  EXPECT_LE(needed, note->height());
+
+  // The focused check box shows its focus mark: it is drawn otherwise than the same box
+  // without the focus.
+  QWidget* focused = view.widget_of("?Detail");
+  ASSERT_TRUE(focused->hasFocus());
+  QImage with = focused->grab().toImage();
+  win.select("?Other");
+  view.sync();
+  ASSERT_FALSE(focused->hasFocus());
+  EXPECT_NE(with, focused->grab().toImage());
+}
+
+TEST_F(DesktopTest, OutputDialogAltOPressesOk) {
+  ui::OutputChoice start;
+  start.preview = true;
+  OutputDialog dialog(start, nullptr);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  QTest::keyClick(&dialog, Qt::Key_O, Qt::AltModifier);
+  for (int i = 0; i < 50 && dialog.result() != QDialog::Accepted; ++i) QTest::qWait(20);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog.choice().off_peak);
+  EXPECT_TRUE(dialog.choice().preview);
 }
 
 TEST_F(DesktopTest, CalendarStartsAtTheGivenDayAndCancelKeepsIt) {
