@@ -6,18 +6,23 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "frontend/desktop/window_view.h"
 #include "runtime/datetime/datetime.h"
@@ -269,6 +274,12 @@ ui::OutputChoice OutputDialog::choice() const {
 
 // ---- previewer ----
 
+namespace {
+constexpr int kZoomPageWidth = -1;
+constexpr int kZoomWholePage = -2;
+constexpr int kFitMargin = 4;  // pixels kept free around a fitted page
+}  // namespace
+
 PreviewDialog::PreviewDialog(const ui::PreviewRequest& req, QWidget* parent)
     : QDialog(parent), req_(req) {
   setObjectName("PREVIEW");
@@ -288,12 +299,27 @@ PreviewDialog::PreviewDialog(const ui::PreviewRequest& req, QWidget* parent)
   QPushButton* prev = button(tr("<"), "?Prior");
   QPushButton* next = button(tr(">"), "?Next");
   QPushButton* last = button(tr(">|"), "?Last");
+  first->setToolTip(tr("First page (Home)"));
+  prev->setToolTip(tr("Prior page (PgUp)"));
+  next->setToolTip(tr("Next page (PgDn)"));
+  last->setToolTip(tr("Last page (End)"));
   page_label_ = new QLabel(this);
   page_label_->setObjectName("?Page");
   bar->addWidget(page_label_);
+  auto* go_label = new QLabel(tr("&Go to:"), this);
+  go_to_ = new QLineEdit(this);
+  go_to_->setObjectName("?GoTo");
+  go_to_->setToolTip(tr("Type a page number and press Enter"));
+  go_to_->setValidator(new QIntValidator(1, 999999, go_to_));
+  go_to_->setMaximumWidth(QFontMetrics(go_to_->font()).horizontalAdvance("0000000") + 8);
+  go_label->setBuddy(go_to_);
+  bar->addWidget(go_label);
+  bar->addWidget(go_to_);
   zoom_ = new QComboBox(this);
   zoom_->setObjectName("?Zoom");
   for (int z : {50, 75, 100, 125, 150, 200}) zoom_->addItem(QString("%1%").arg(z), z);
+  zoom_->addItem(tr("Page Width"), kZoomPageWidth);
+  zoom_->addItem(tr("Whole Page"), kZoomWholePage);
   zoom_->setCurrentIndex(2);
   bar->addWidget(zoom_);
   bar->addStretch();
@@ -307,7 +333,19 @@ PreviewDialog::PreviewDialog(const ui::PreviewRequest& req, QWidget* parent)
   image_->setObjectName("?Image");
   scroll_->setWidget(image_);
   v->addWidget(scroll_);
-  resize(880, 900);
+
+  // As tall as the screen's free area (the window frame included), as wide as a letter page
+  // at 100 percent needs; never beyond the screen.
+  QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  const int frame_w = 16, frame_h = 40;  // window decorations the area must also hold
+  int want_w = static_cast<int>(8.5 * 96) + 2 * v->contentsMargins().left() +
+               scroll_->verticalScrollBar()->sizeHint().width() + 2 * scroll_->frameWidth() + 24;
+  want_w = std::max(want_w, sizeHint().width());
+  QSize size(std::min(want_w, area.width() - frame_w), area.height() - frame_h);
+  setMinimumSize(0, 0);
+  resize(size);
+  move(area.left() + (area.width() - size.width() - frame_w) / 2, area.top());
 
   connect(print, &QPushButton::clicked, this, [this] {
     print_ = true;
@@ -319,10 +357,32 @@ PreviewDialog::PreviewDialog(const ui::PreviewRequest& req, QWidget* parent)
   connect(next, &QPushButton::clicked, this, [this] { show_page(page_ + 1); });
   connect(last, &QPushButton::clicked, this,
           [this] { show_page(static_cast<int>(req_.pages.size()) - 1); });
-  connect(zoom_, &QComboBox::currentIndexChanged, this,
-          [this](int i) { set_zoom(zoom_->itemData(i).toInt()); });
-  new QShortcut(QKeySequence(Qt::Key_PageDown), this, [this] { show_page(page_ + 1); });
-  new QShortcut(QKeySequence(Qt::Key_PageUp), this, [this] { show_page(page_ - 1); });
+  connect(zoom_, &QComboBox::currentIndexChanged, this, [this](int i) {
+    int z = zoom_->itemData(i).toInt();
+    if (z == kZoomPageWidth)
+      set_fit(Fit::Width);
+    else if (z == kZoomWholePage)
+      set_fit(Fit::Page);
+    else
+      set_zoom(z);
+  });
+  connect(go_to_, &QLineEdit::returnPressed, this, [this] {
+    bool ok = false;
+    int n = go_to_->text().toInt(&ok);
+    if (ok) show_page(n - 1);
+    go_to_->selectAll();
+  });
+  auto shortcut = [this](QKeySequence keys, auto fn) {
+    auto* s = new QShortcut(keys, this);
+    connect(s, &QShortcut::activated, this, fn);
+  };
+  int n = static_cast<int>(req_.pages.size());
+  shortcut(QKeySequence(Qt::Key_PageDown), [this] { show_page(page_ + 1); });
+  shortcut(QKeySequence(Qt::Key_PageUp), [this] { show_page(page_ - 1); });
+  shortcut(QKeySequence(Qt::Key_Home), [this] { show_page(0); });
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { show_page(0); });
+  shortcut(QKeySequence(Qt::Key_End), [this, n] { show_page(n - 1); });
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_End), [this, n] { show_page(n - 1); });
   show_page(0);
 }
 
@@ -334,6 +394,7 @@ QPixmap PreviewDialog::render(int index) {
   QPixmap pix;
   auto page = report::read_wmf_file(req_.pages[static_cast<size_t>(index)]);
   if (page.ok()) {
+    sizes_[index] = QSize(page->width, page->height);
     QString file = tmp_->filePath(QString("p%1-%2.png").arg(index).arg(zoom_percent_));
     double dpi = 96.0 * zoom_percent_ / 100.0;
     if (report::render_png(*page, dpi, file.toStdString()).ok()) pix.load(file);
@@ -344,6 +405,12 @@ QPixmap PreviewDialog::render(int index) {
   }
   cache_[key] = pix;
   return pix;
+}
+
+QSize PreviewDialog::page_size_at_100() const {
+  auto it = sizes_.find(page_);
+  QSize thou = it != sizes_.end() ? it->second : QSize(8500, 11000);
+  return QSize(thou.width() * 96 / 1000, thou.height() * 96 / 1000);
 }
 
 void PreviewDialog::show_page(int index) {
@@ -359,12 +426,49 @@ void PreviewDialog::show_page(int index) {
   image_->setPixmap(pix);
   image_->resize(pix.size());
   page_label_->setText(tr("Page %1 of %2").arg(index + 1).arg(n));
+  if (go_to_ && !go_to_->hasFocus()) go_to_->setText(QString::number(index + 1));
 }
 
 void PreviewDialog::set_zoom(int percent) {
   if (percent < 10) percent = 10;
+  if (percent > 400) percent = 400;
+  fit_ = Fit::None;
+  if (percent == zoom_percent_ && !image_->pixmap().isNull()) return;
   zoom_percent_ = percent;
   show_page(page_);
+}
+
+void PreviewDialog::set_fit(Fit fit) {
+  fit_ = fit;
+  apply_fit();
+  int want = fit == Fit::Width ? kZoomPageWidth : fit == Fit::Page ? kZoomWholePage : 0;
+  int i = zoom_->findData(want);
+  if (want != 0 && i >= 0 && zoom_->currentIndex() != i) {
+    QSignalBlocker block(zoom_);
+    zoom_->setCurrentIndex(i);
+  }
+}
+
+void PreviewDialog::apply_fit() {
+  if (fit_ == Fit::None) return;
+  QSize page = page_size_at_100();
+  if (page.isEmpty()) return;
+  int sb = scroll_->verticalScrollBar()->sizeHint().width();
+  QSize view = scroll_->viewport()->size();
+  // Width: leave room for the scroll bar a taller page needs.
+  double by_w = 100.0 * (view.width() - kFitMargin - (fit_ == Fit::Width ? sb : 0)) / page.width();
+  double by_h = 100.0 * (view.height() - kFitMargin) / page.height();
+  int percent = static_cast<int>(std::floor(fit_ == Fit::Width ? by_w : std::min(by_w, by_h)));
+  if (percent < 10) percent = 10;
+  if (percent > 400) percent = 400;
+  if (percent == zoom_percent_) return;
+  zoom_percent_ = percent;
+  show_page(page_);
+}
+
+void PreviewDialog::resizeEvent(QResizeEvent* ev) {
+  QDialog::resizeEvent(ev);
+  apply_fit();
 }
 
 }  // namespace tdx::desktop

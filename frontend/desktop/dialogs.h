@@ -8,9 +8,9 @@
 // positioned() alone (the next row after a value v is the row positioned at v followed by the
 // lowest character), read in pages as the list is scrolled, so a file of any size opens at once.
 //
-// Previewer: the queued page images drawn by the report renderer, page by page, with zoom; the
-// Print button answers Print (the report then prints through the platform printer), Close and
-// Esc answer Close.
+// Previewer: the queued page images drawn by the report renderer, page by page, with zoom
+// (see PreviewDialog); the Print button answers Print (the report then prints through the platform
+// printer), Close and Esc answer Close.
 #pragma once
 
 #include <QDialog>
@@ -84,29 +84,46 @@ class OutputDialog : public QDialog {
   QPlainTextEdit* comments_;
 };
 
+// The previewer opens as tall as the screen's free area allows (and no wider than a page at
+// 100 percent needs), fully on the screen. Zoom: 50 to 200 percent, "Page Width" (the page's
+// width fills the view) and "Whole Page" (the whole page shows), both kept as the window is
+// resized. Pages: the buttons, PgUp/PgDn, Home/Ctrl+Home and End/Ctrl+End (first and last
+// page) and the "Go to" box (a page number, Enter).
 class PreviewDialog : public QDialog {
  public:
+  enum class Fit { None, Width, Page };
+
   PreviewDialog(const ui::PreviewRequest& req, QWidget* parent);
   ~PreviewDialog() override;
   ui::PreviewAnswer answer() const {
     return print_ ? ui::PreviewAnswer::Print : ui::PreviewAnswer::Close;
   }
-  void show_page(int index);  // 0-based
+  void show_page(int index);  // 0-based, clamped to the pages there are
   int page() const { return page_; }
   void set_zoom(int percent);
+  void set_fit(Fit fit);
+  int zoom() const { return zoom_percent_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* ev) override;
 
  private:
   QPixmap render(int index);
+  void apply_fit();
+  QSize page_size_at_100() const;  // pixels of the current page at 100 percent
 
   const ui::PreviewRequest& req_;
   QScrollArea* scroll_ = nullptr;
   QLabel* image_ = nullptr;
   QLabel* page_label_ = nullptr;
   QComboBox* zoom_ = nullptr;
+  QLineEdit* go_to_ = nullptr;
   QTemporaryDir* tmp_ = nullptr;
   std::map<std::pair<int, int>, QPixmap> cache_;  // (page, zoom) -> image
+  std::map<int, QSize> sizes_;                    // page -> size in thousandths of an inch
   int page_ = 0;
   int zoom_percent_ = 100;
+  Fit fit_ = Fit::None;
   bool print_ = false;
 };
 

@@ -9,11 +9,14 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTest>
 #include <cstdlib>
@@ -404,6 +407,65 @@ TEST_F(DesktopTest, PreviewShowsThePagesAndPrintAnswersPrint) {
   robot("wait preview\nkey Esc\n");
   EXPECT_EQ(ui::preview(req), ui::PreviewAnswer::Close);
   expect_finished();
+}
+
+TEST_F(DesktopTest, PreviewFitsTheScreenFitsThePageAndGoesToAnyPage) {
+  std::vector<std::string> pages;
+  for (int i = 1; i <= 3; ++i) {
+    report::Page page;
+    report::TextRun t;
+    t.x = 1000;
+    t.y = 1000;
+    t.text = "Page " + std::to_string(i);
+    t.font.height = 200;
+    page.items.push_back(t);
+    std::string file = shot("fit" + std::to_string(i) + ".wmf");
+    ASSERT_TRUE(report::write_wmf_file(page, file).ok());
+    pages.push_back(file);
+  }
+  ui::PreviewRequest req;
+  req.title = "Bid Listing";
+  req.pages = pages;
+  req.page_count = 3;
+  PreviewDialog dialog(req, nullptr);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  QRect area = dialog.screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(dialog.geometry())) << area.height() << " " << dialog.height();
+  EXPECT_GT(dialog.height(), area.height() * 3 / 4);
+
+  auto* zoom = dialog.findChild<QComboBox*>("?Zoom");
+  auto* view = dialog.findChild<QScrollArea*>("?Pages")->viewport();
+  auto* image = dialog.findChild<QLabel*>("?Image");
+  zoom->setCurrentIndex(zoom->findText("Whole Page"));
+  EXPECT_LE(image->height(), view->height());
+  EXPECT_LE(image->width(), view->width());
+  EXPECT_GT(image->height(), view->height() - 20);
+  zoom->setCurrentIndex(zoom->findText("Page Width"));
+  EXPECT_LE(image->width(), view->width());
+  EXPECT_GT(image->width(), view->width() - 40);
+  EXPECT_GT(image->height(), view->height());  // a letter page is taller than wide
+
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int want;  // 0-based page
+  } steps[] = {{Qt::Key_End, Qt::NoModifier, 2},       {Qt::Key_Home, Qt::NoModifier, 0},
+               {Qt::Key_End, Qt::ControlModifier, 2},  {Qt::Key_PageUp, Qt::NoModifier, 1},
+               {Qt::Key_Home, Qt::ControlModifier, 0}, {Qt::Key_PageDown, Qt::NoModifier, 1}};
+  for (const Step& st : steps) {
+    QTest::keyClick(&dialog, st.key, st.mods);
+    EXPECT_EQ(dialog.page(), st.want) << st.key;
+  }
+  auto* go = dialog.findChild<QLineEdit*>("?GoTo");
+  for (auto [typed, want] : {std::pair{"3", 2}, {"1", 0}, {"9", 2}}) {
+    go->setFocus();
+    go->selectAll();
+    QTest::keyClicks(go, typed);
+    QTest::keyClick(go, Qt::Key_Return);
+    EXPECT_EQ(dialog.page(), want) << typed;
+  }
 }
 
 TEST_F(DesktopTest, ProgressWindowKeepsTakingTimersAndCancelIsServedBetweenThem) {
