@@ -133,10 +133,29 @@ Result<DesktopFrontendPtr> LoadDesktopFrontend() {
   using Finish = int (*)(ui::Frontend*, char*, int);
   auto finish = reinterpret_cast<Finish>(::dlsym(handle, "tdx_desktop_frontend_finish"));
   if (!create || !destroy || !finish) return Status(1, lib + " is not the desktop frontend");
+  using SetReports = decltype(DesktopDeleter::set_reports);
+  auto set_reports =
+      reinterpret_cast<SetReports>(::dlsym(handle, "tdx_desktop_frontend_set_reports"));
   char why[512] = {};
   ui::Frontend* fe = create(why, sizeof why);
   if (!fe) return Status(1, std::string("the desktop frontend did not start: ") + why);
-  return DesktopFrontendPtr(fe, DesktopDeleter{destroy, finish});
+  return DesktopFrontendPtr(fe, DesktopDeleter{destroy, finish, set_reports});
+}
+
+void SetDesktopReports(const DesktopFrontendPtr& fe, const std::vector<DesktopReport>& reports,
+                       const std::function<void(const std::string&)>* run) {
+  if (!fe || !fe.get_deleter().set_reports) return;
+  std::vector<const char*> names, titles;
+  for (const DesktopReport& r : reports) {
+    names.push_back(r.name.c_str());
+    titles.push_back(r.title.c_str());
+  }
+  fe.get_deleter().set_reports(
+      fe.get(), names.data(), titles.data(), static_cast<int>(reports.size()),
+      [](const char* name, void* context) {
+        (*static_cast<const std::function<void(const std::string&)>*>(context))(name);
+      },
+      const_cast<std::function<void(const std::string&)>*>(run));
 }
 
 Status FinishDesktop(const DesktopFrontendPtr& fe) {

@@ -20,8 +20,10 @@
 // caller falls back to the terminal.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/base/status.h"
 #include "runtime/ui/frontend.h"
@@ -45,6 +47,8 @@ bool DisplayReachable();
 struct DesktopDeleter {
   void (*destroy)(ui::Frontend*) = nullptr;
   int (*finish)(ui::Frontend*, char*, int) = nullptr;
+  void (*set_reports)(ui::Frontend*, const char* const*, const char* const*, int,
+                      void (*)(const char*, void*), void*) = nullptr;
   void operator()(ui::Frontend* f) const {
     if (f && destroy) destroy(f);
   }
@@ -53,6 +57,15 @@ using DesktopFrontendPtr = std::unique_ptr<ui::Frontend, DesktopDeleter>;
 
 // Loads libtdxdesktop.so and makes its frontend; an error says why it could not.
 Result<DesktopFrontendPtr> LoadDesktopFrontend();
+
+// The main frame's Reports menu (names and titles in menu order; a title may be empty): choosing
+// an entry calls run(name). `run` must outlive the frontend's use of the menu. Does nothing
+// with a library that has no such menu.
+struct DesktopReport {
+  std::string name, title;
+};
+void SetDesktopReports(const DesktopFrontendPtr& fe, const std::vector<DesktopReport>& reports,
+                       const std::function<void(const std::string&)>* run);
 
 // At the end of a run: ok, or why the run failed (a robot script that was not met, see
 // docs/desktop.md).

@@ -1,5 +1,5 @@
 // tendix: the program a user runs.
-//   tendix run EXPORT [--script FILE] [--out DIR] [--data DIR] [--set NAME=VALUE]... [--lib FILE]
+//   tendix run [EXPORT] [--script FILE] [--out DIR] [--data DIR] [--set NAME=VALUE]... [--lib FILE]
 //   tendix data import FILE... [--data DIR]
 //   tendix data export FILE [--key KEY] [--format jsonl|csv] [--data DIR]
 //   tendix sample DIR [--scale N]
@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
       "time) as the product would call it.");
   run_cmd->add_option("EXPORT", run.export_name,
                       "The procedure, e.g. PRODUCTLISTPRINT or DISTQUOTERPTMNU (any case). A "
-                      "name the module does not export is an error that lists the ones it does.")
-      ->required();
+                      "name the module does not export is an error that lists the ones it does. "
+                      "Without it, on a display, the main frame opens and its Reports menu "
+                      "runs every export.");
   run_cmd->add_option("--script", run.script,
                       "Answer the run from this script of user actions (docs/script.md). Without "
                       "it the actions are read from the terminal, one line whenever the run "

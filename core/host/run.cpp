@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include "core/frame.h"
@@ -88,7 +89,8 @@ std::string FindReportsLibrary(const std::string& given) {
 
 std::string SetGlobal(const std::string& assignment) {
   size_t eq = assignment.find('=');
-  if (eq == std::string::npos || eq == 0) return "--set needs NAME=VALUE, not \"" + assignment + "\"";
+  if (eq == std::string::npos || eq == 0)
+    return "--set needs NAME=VALUE, not \"" + assignment + "\"";
   std::string name = assignment.substr(0, eq);
   std::string value = assignment.substr(eq + 1);
   VarRef ref = core::find_global(name);
@@ -163,26 +165,31 @@ int Run(const RunOptions& given) {
     return 2;
   }
   std::string loaded = lib;
-  if (link_map* lm = nullptr; ::dlinfo(handle, RTLD_DI_LINKMAP, &lm) == 0 && lm && lm->l_name &&
-                              *lm->l_name)
+  if (link_map* lm = nullptr;
+      ::dlinfo(handle, RTLD_DI_LINKMAP, &lm) == 0 && lm && lm->l_name && *lm->l_name)
     loaded = lm->l_name;
   Result<std::vector<std::string>> exports = ListExports(loaded);
   if (!exports.ok()) {
     std::cerr << "tendix: " << exports.status().text() << "\n";
     return 2;
   }
-  std::string want = upper(opt.export_name);
-  bool known = false;
-  for (const std::string& e : *exports) known = known || e == want;
-  void* sym = known ? ::dlsym(handle, want.c_str()) : nullptr;
-  if (!sym) {
-    std::cerr << "tendix: the report module " << loaded << " has no export " << opt.export_name
-              << ".\nIts exports:";
-    for (const std::string& e : *exports) std::cerr << " " << e;
-    std::cerr << (exports->empty() ? " none\n" : "\n");
-    return 2;
+  // Without an export the main frame opens by itself, with every export in its Reports menu.
+  const bool frame_only = opt.export_name.empty();
+  void (*procedure)() = nullptr;
+  if (!frame_only) {
+    std::string want = upper(opt.export_name);
+    bool known = false;
+    for (const std::string& e : *exports) known = known || e == want;
+    void* sym = known ? ::dlsym(handle, want.c_str()) : nullptr;
+    if (!sym) {
+      std::cerr << "tendix: the report module " << loaded << " has no export " << opt.export_name
+                << ".\nIts exports:";
+      for (const std::string& e : *exports) std::cerr << " " << e;
+      std::cerr << (exports->empty() ? " none\n" : "\n");
+      return 2;
+    }
+    procedure = reinterpret_cast<void (*)()>(sym);
   }
-  auto procedure = reinterpret_cast<void (*)()>(sym);
 
   bool interactive = opt.script.empty();
   HostFrontend fe(interactive, ::isatty(STDERR_FILENO) == 1);
@@ -204,6 +211,22 @@ int Run(const RunOptions& given) {
       std::cerr << "tendix: " << loaded.status().text() << "; using the terminal\n";
     }
   }
+  if (frame_only && !desktop) {
+    std::cerr << "tendix: name the EXPORT to run; without one the main frame opens with its "
+                 "Reports menu, which takes a display (see docs/desktop.md).\nThe exports:";
+    for (const std::string& e : *exports) std::cerr << " " << e;
+    std::cerr << "\n";
+    return 2;
+  }
+  // The Reports menu runs an export as this run would: inside the frame, in this process.
+  const std::function<void(const std::string&)> run_export = [handle](const std::string& name) {
+    if (void* sym = ::dlsym(handle, name.c_str())) reinterpret_cast<void (*)()>(sym)();
+  };
+  if (frame_only) {
+    std::vector<DesktopReport> menu;
+    for (const std::string& e : *exports) menu.push_back({e, ""});
+    SetDesktopReports(desktop, menu, &run_export);
+  }
   {
     ui::ScopedFrontend scope(desktop ? desktop.get() : static_cast<ui::Frontend*>(&fe));
     Status s = core::OpenMainFrame();
@@ -211,7 +234,14 @@ int Run(const RunOptions& given) {
       std::cerr << "tendix: " << s.text() << "\n";
       return 1;
     }
-    procedure();
+    if (procedure) {
+      procedure();
+    } else {
+      // The frame waits until it is closed; the reports run from its menu meanwhile.
+      ui::Event ev;
+      while (core::MainFrame().accept(ev)) {
+      }
+    }
     core::CloseMainFrame();
   }
   Status done = desktop ? FinishDesktop(desktop) : fe.finish();

@@ -8,7 +8,7 @@
 namespace tdx::host {
 
 struct RunOptions {
-  std::string export_name;
+  std::string export_name;       // empty: the main frame alone, its Reports menu on the desktop
   std::string script;            // empty: actions from the terminal
   std::string out_dir;           // empty: pages go where their settings say
   std::string data_dir;          // empty: the current directory

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -78,6 +80,9 @@ struct DesktopFrontend::Impl {
   std::map<ui::Window*, QElapsedTimer> last_timer;
   int wait_cursors = 0;
   int cascade = 0;
+  std::vector<Report> reports;
+  std::function<void(const std::string&)> run_report;
+  bool running_report = false;
 
   WindowView* view_of(ui::Window& win) {
     auto it = views.find(&win);
@@ -120,6 +125,42 @@ struct DesktopFrontend::Impl {
     int r = status.ok() ? dialog.exec() : QDialog::Rejected;
     waiting.pop_back();
     return r;
+  }
+
+  // The frame's menus: File (Exit) and Reports.
+  void add_frame_menus(WindowView* view) {
+    auto* bar = new QMenuBar;
+    bar->setObjectName("?MenuBar");
+    QMenu* file = bar->addMenu(QObject::tr("&File"));
+    QAction* exit = file->addAction(QObject::tr("E&xit"));
+    exit->setObjectName("?Exit");
+    QPointer<WindowView> v(view);
+    QObject::connect(exit, &QAction::triggered, view, [v] {
+      if (v) v->close();  // as the close box does
+    });
+    QMenu* menu = bar->addMenu(QObject::tr("&Reports"));
+    menu->setObjectName("?Reports");
+    for (const Report& r : reports) {
+      QAction* a = menu->addAction(qs(r.title.empty() ? r.name : r.title));
+      a->setObjectName(qs(r.name));
+      a->setStatusTip(qs(r.name));
+      std::string name = r.name;
+      // The report runs from the event loop, not inside the menu's own handling.
+      QObject::connect(a, &QAction::triggered, view, [this, name] {
+        QTimer::singleShot(0, [this, name] { start_report(name); });
+      });
+    }
+    view->set_menu_bar(bar);
+  }
+
+  void start_report(const std::string& name) {
+    if (running_report || !run_report || !status.ok()) return;
+    ui::Window* active = ui::Window::active();
+    WindowView* av = active ? view_of(*active) : nullptr;
+    if (!av || !av->is_frame()) return;  // another window is open over the frame
+    running_report = true;
+    run_report(name);
+    running_report = false;
   }
 
   void notice(const QString& caption, const QString& text) {
@@ -167,6 +208,12 @@ DesktopFrontend::~DesktopFrontend() {
   impl_->app.reset();
 }
 
+void DesktopFrontend::set_reports(std::vector<Report> reports,
+                                  std::function<void(const std::string&)> run) {
+  impl_->reports = std::move(reports);
+  impl_->run_report = std::move(run);
+}
+
 Status DesktopFrontend::load_robot(std::string_view text, std::string_view name) {
   Status s = impl_->robot.load(text, name);
   if (s.ok() && impl_->robot.loaded()) impl_->tick.start();
@@ -210,6 +257,7 @@ void DesktopFrontend::window_shown(ui::Window& win) {
     return true;
   });
   d.views[&win] = view;
+  if (!d.reports.empty() && view->is_frame()) d.add_frame_menus(view);
   view->sync();
   QScreen* screen = QGuiApplication::primaryScreen();
   QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -273,9 +321,10 @@ ui::Wait DesktopFrontend::next_input(ui::Window& win, bool timer_running, ui::Us
         last.elapsed() < period_ms) {
       QEventLoop loop;
       QTimer::singleShot(static_cast<int>(period_ms - last.elapsed()), &loop, &QEventLoop::quit);
+      QEventLoop* outer = d.loop;
       d.loop = &loop;
       loop.exec();
-      d.loop = nullptr;
+      d.loop = outer;
     }
     if (!d.status.ok()) return ui::Wait::Stop;
     if (view->has_input()) {
@@ -286,10 +335,13 @@ ui::Wait DesktopFrontend::next_input(ui::Window& win, bool timer_running, ui::Us
     return ui::Wait::Timer;
   }
   while (!view->has_input() && d.status.ok()) {
+    // A report started from the frame's menu runs inside this loop with loops of its own;
+    // when it is over this one is the loop to wake again.
     QEventLoop loop;
+    QEventLoop* outer = d.loop;
     d.loop = &loop;
     loop.exec();
-    d.loop = nullptr;
+    d.loop = outer;
   }
   if (!d.status.ok()) return ui::Wait::Stop;
   *out = view->take_input();
@@ -442,5 +494,18 @@ int tdx_desktop_frontend_finish(tdx::ui::Frontend* frontend, char* why, int why_
     why[why_size - 1] = '\0';
   }
   return 1;
+}
+
+void tdx_desktop_frontend_set_reports(tdx::ui::Frontend* frontend, const char* const* names,
+                                      const char* const* titles, int count,
+                                      void (*run)(const char* name, void* context), void* context) {
+  auto* fe = dynamic_cast<tdx::desktop::DesktopFrontend*>(frontend);
+  if (!fe) return;
+  std::vector<tdx::desktop::DesktopFrontend::Report> reports;
+  for (int i = 0; i < count; ++i)
+    reports.push_back({names[i] ? names[i] : "", titles && titles[i] ? titles[i] : ""});
+  std::function<void(const std::string&)> call;
+  if (run) call = [run, context](const std::string& name) { run(name.c_str(), context); };
+  fe->set_reports(std::move(reports), std::move(call));
 }
 }

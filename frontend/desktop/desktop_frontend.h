@@ -13,14 +13,16 @@
 // Failure: a robot script that is not met (robot.h) fails the run as a scripted frontend
 // would: status() tells why, open dialogs are closed and every loop unwinds.
 //
-// This header includes no Qt: programs load the library with dlopen through the two C entry
+// This header includes no Qt: programs load the library with dlopen through the C entry
 // points below (core/host/desktop_loader.h), tests may link it and use the class. One frontend
 // per process, on the thread that runs windows (the process's main thread).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/base/status.h"
 #include "runtime/ui/frontend.h"
@@ -35,6 +37,15 @@ class DesktopFrontend : public ui::Frontend {
   ~DesktopFrontend() override;
   DesktopFrontend(const DesktopFrontend&) = delete;
   DesktopFrontend& operator=(const DesktopFrontend&) = delete;
+
+  // The main frame's Reports menu: one entry per report (its title, else its name, in the
+  // order given); choosing one calls run(name) from the frame's event loop, so the report's
+  // window opens over the frame. The menu works while the frame is the innermost window (no
+  // report window open). Without reports the frame has no menu.
+  struct Report {
+    std::string name, title;
+  };
+  void set_reports(std::vector<Report> reports, std::function<void(const std::string&)> run);
 
   // Drives the run from a robot script (robot.h, docs/desktop.md).
   Status load_robot(std::string_view text, std::string_view name = "robot");
@@ -73,4 +84,9 @@ tdx::ui::Frontend* tdx_desktop_frontend_create(char* why, int why_size);
 void tdx_desktop_frontend_destroy(tdx::ui::Frontend* frontend);
 // 0 when the run went through; else 1 with why (DesktopFrontend::finish()).
 int tdx_desktop_frontend_finish(tdx::ui::Frontend* frontend, char* why, int why_size);
+// DesktopFrontend::set_reports: `count` names and titles (a null or empty title: the name);
+// run(name, context) is called for the one chosen. The texts are copied.
+void tdx_desktop_frontend_set_reports(tdx::ui::Frontend* frontend, const char* const* names,
+                                      const char* const* titles, int count,
+                                      void (*run)(const char* name, void* context), void* context);
 }

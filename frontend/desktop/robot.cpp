@@ -1,11 +1,13 @@
 #include "frontend/desktop/robot.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -155,6 +157,8 @@ Status Robot::load(std::string_view text, std::string_view name) {
     } else if (s.verb == "key") {
       if (!take_word(rest, &s.text) || !find_key(s.text)) return err("unknown key");
       if (!take_word(rest, &s.target)) return err("unterminated quote");
+    } else if (s.verb == "menu") {
+      if (!take_word(rest, &s.target) || s.target.empty()) return err("menu needs an item");
     } else if (s.verb == "click") {
       if (!take_word(rest, &s.target) || s.target.empty()) return err("click needs a control");
     } else if (s.verb == "pause") {
@@ -257,6 +261,18 @@ Status Robot::act(const Step& s, const Waiting& now) {
     if (!w) w = now.top;
     QTest::keyClick(w, k->key, k->mods);
     return Status::Ok();
+  }
+  if (s.verb == "menu") {
+    std::string want = lower(ui::strip_access_key(s.target));
+    for (QAction* a : now.top->findChildren<QAction*>()) {
+      if (a->menu()) continue;
+      if (lower(cp(a->objectName())) != want && lower(ui::strip_access_key(cp(a->text()))) != want)
+        continue;
+      if (!a->isEnabled()) return err("the menu item " + s.target + " is not available now");
+      a->trigger();
+      return Status::Ok();
+    }
+    return err("no menu item " + s.target + " in \"" + now.title + "\"");
   }
   if (s.verb == "click") {
     QWidget* w = resolve(now, s.target, false);

@@ -10,6 +10,8 @@
 //   key KEY [TARGET]          F1..F12, Esc, Tab, ShiftTab, Enter, Up, Down, Left, Right, PgUp,
 //                             PgDn, Home, End, Space
 //   click TARGET              a button (by label, object name or its text without '&')
+//   menu ITEM                 chooses a menu item of what waits (by its text without '&' or
+//                             its name: the Reports menu's items are named by their exports)
 //   pause N                   let N ticks (20 ms each) pass while the program runs
 //
 // The script is UTF-8 as a person writes it: `type` texts are typed as written and file names

@@ -11,11 +11,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -154,7 +158,104 @@ QString lf(const std::string& s) {
   return qs(out);
 }
 
+// Icons of our own, drawn on a 16 x 16 grid.
+QIcon drawn_icon(const std::function<void(QPainter&)>& draw) {
+  QPixmap pix(32, 32);
+  pix.fill(Qt::transparent);
+  QPainter p(&pix);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(2, 2);
+  draw(p);
+  p.end();
+  return QIcon(pix);
+}
+
+QPen icon_pen(QColor c, double w = 2) {
+  return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
 }  // namespace
+
+ToolbarLook toolbar_look(const std::string& label) {
+  QStyle* st = QApplication::style();
+  auto std_icon = [st](QStyle::StandardPixmap sp) { return st->standardIcon(sp); };
+  std::string name = ui::strip_access_key(label);
+  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const QColor ink(40, 40, 40);
+  if (name == "?toolbarinsert")
+    return {drawn_icon([&](QPainter& p) {
+              p.setPen(icon_pen(QColor(0, 128, 0), 2.5));
+              p.drawLine(QPointF(8, 3), QPointF(8, 13));
+              p.drawLine(QPointF(3, 8), QPointF(13, 8));
+            }),
+            QObject::tr("Insert a Record")};
+  if (name == "?toolbarchange")
+    return {drawn_icon([&](QPainter& p) {
+              p.setPen(icon_pen(ink, 1.2));
+              p.setBrush(QColor(240, 200, 80));
+              QPainterPath pencil;
+              pencil.moveTo(3, 13);
+              pencil.lineTo(4, 10);
+              pencil.lineTo(11, 3);
+              pencil.lineTo(13, 5);
+              pencil.lineTo(6, 12);
+              pencil.closeSubpath();
+              p.drawPath(pencil);
+            }),
+            QObject::tr("Change the Record")};
+  if (name == "?toolbardelete")
+    return {drawn_icon([&](QPainter& p) {
+              p.setPen(icon_pen(QColor(190, 0, 0), 2.5));
+              p.drawLine(QPointF(4, 4), QPointF(12, 12));
+              p.drawLine(QPointF(12, 4), QPointF(4, 12));
+            }),
+            QObject::tr("Delete the Record")};
+  if (name == "?toolbarselect")
+    return {std_icon(QStyle::SP_DialogApplyButton), QObject::tr("Select")};
+  if (name == "?toolbarlastpage")
+    return {std_icon(QStyle::SP_MediaSkipForward), QObject::tr("Last Page")};
+  if (name == "?toolbarfirstpage")
+    return {std_icon(QStyle::SP_MediaSkipBackward), QObject::tr("First Page")};
+  if (name == "?toolbarnextpage")
+    return {std_icon(QStyle::SP_MediaSeekForward), QObject::tr("Next Page")};
+  if (name == "?toolbarpriorpage")
+    return {std_icon(QStyle::SP_MediaSeekBackward), QObject::tr("Prior Page")};
+  if (name == "?toolbarnextrecord")
+    return {std_icon(QStyle::SP_ArrowDown), QObject::tr("Next Record")};
+  if (name == "?toolbarpriorrecord")
+    return {std_icon(QStyle::SP_ArrowUp), QObject::tr("Prior Record")};
+  if (name == "?toolbarlocate")
+    return {drawn_icon([&](QPainter& p) {
+              p.setPen(icon_pen(ink, 1.8));
+              p.setBrush(QColor(200, 230, 255));
+              p.drawEllipse(QPointF(6.5, 6.5), 4, 4);
+              p.setPen(icon_pen(ink, 2.5));
+              p.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
+            }),
+            QObject::tr("Locate")};
+  if (name == "?toolbarhistory")
+    return {drawn_icon([&](QPainter& p) {
+              p.setPen(icon_pen(ink, 1.5));
+              p.setBrush(Qt::white);
+              p.drawEllipse(QPointF(8, 8), 6, 6);
+              p.drawLine(QPointF(8, 8), QPointF(8, 4));
+              p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
+            }),
+            QObject::tr("History")};
+  if (name == "?toolbarhelp")
+    return {drawn_icon([&](QPainter& p) {
+              p.setPen(icon_pen(QColor(0, 70, 160), 1.5));
+              p.setBrush(QColor(220, 235, 255));
+              p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
+              QFont f = p.font();
+              f.setPixelSize(10);
+              f.setBold(true);
+              p.setFont(f);
+              p.drawText(QRectF(1.5, 1.5, 13, 13), Qt::AlignCenter, QStringLiteral("?"));
+            }),
+            QObject::tr("Help")};
+  return {};
+}
 
 WindowView::WindowView(ui::Window& win, std::function<void()> on_input)
     : QWidget(nullptr, Qt::Dialog), win_(win), on_input_(std::move(on_input)) {
@@ -276,6 +377,11 @@ QWidget* WindowView::make_control(const ui::ControlDef& c, size_t index) {
     case ControlKind::Button: {
       auto* b = new QPushButton(button_text(c.text), client_);
       b->setAutoDefault(false);
+      if (ToolbarLook look = toolbar_look(c.label); !look.icon.isNull()) {
+        b->setIcon(look.icon);
+        int side = std::max(8, std::min(du_.x(c.at.w), du_.y(c.at.h)) - 6);
+        b->setIconSize(QSize(side, side));
+      }
       int id = c.id;
       connect(b, &QPushButton::clicked, this, [this, id] { press(id); });
       return b;
@@ -421,6 +527,28 @@ void WindowView::typed(int id) {
     if (auto* t = qobject_cast<QPlainTextEdit*>(it->second)) t->document()->setModified(false);
   }
   queue(in);
+}
+
+void WindowView::set_active(bool active) {
+  active_ = active;
+  if (menu_bar_) menu_bar_->setEnabled(active);
+}
+
+bool WindowView::is_frame() const {
+  for (const auto& c : win_.def().controls)
+    if (c.id >= 2000 && c.id <= 2012) return true;
+  return false;
+}
+
+void WindowView::set_menu_bar(QMenuBar* bar) {
+  menu_bar_ = bar;
+  bar->setParent(this);
+  bar->setEnabled(active_);
+  layout()->setMenuBar(bar);
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  adjustSize();
+  setFixedSize(sizeHint());
 }
 
 void WindowView::detach() {
@@ -574,10 +702,13 @@ void WindowView::sync() {
     bool visible = !win_.hidden(c.label);
     if (w->isVisibleTo(this) != visible) w->setVisible(visible);
     if (w->isEnabled() == st->disabled) w->setEnabled(!st->disabled);
-    // A button without a text (a toolbar's) is named by its tip, else by its label.
-    QString tip = qs(st->tip.empty() && st->text.empty() && c.kind == ControlKind::Button
-                         ? ui::strip_access_key(c.label.substr(c.label.rfind('?') + 1))
-                         : st->tip);
+    // A button without a text (a toolbar's) is named by its tip: the one the window gives,
+    // else the toolbar's own, else its label.
+    QString tip = qs(st->tip);
+    if (tip.isEmpty() && st->text.empty() && c.kind == ControlKind::Button) {
+      tip = toolbar_look(c.label).tip;
+      if (tip.isEmpty()) tip = qs(ui::strip_access_key(c.label.substr(c.label.rfind('?') + 1)));
+    }
     if (w->toolTip() != tip) w->setToolTip(tip);
     switch (c.kind) {
       case ControlKind::Prompt: {

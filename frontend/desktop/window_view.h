@@ -16,9 +16,14 @@
 // declared tab order, alert keys and Esc do what the window declares, and a rejected value keeps
 // the focus where the window says.
 //
+// The main frame's toolbar buttons (labels "?ToolbarInsert" ... "?ToolbarHelp", see
+// toolbar_look()) carry an icon drawn here and a tip of their own while no window gives them
+// one.
+//
 // Views live on the GUI thread; the frontend owns them (one per open window).
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -27,6 +32,7 @@
 #include "runtime/ui/window.h"
 
 class QLabel;
+class QMenuBar;
 
 namespace tdx::desktop {
 
@@ -50,6 +56,14 @@ QFont standard_window_font();
 QString qs(const std::string& cp1252);
 std::string cp(const QString& s);
 
+// The icon and the standing tip of a main-frame toolbar button by its label; a null icon and
+// an empty tip for any other label.
+struct ToolbarLook {
+  QIcon icon;
+  QString tip;
+};
+ToolbarLook toolbar_look(const std::string& label);
+
 class WindowView : public QWidget {
  public:
   // `on_input` is called each time an input is queued (the frontend ends its wait).
@@ -63,8 +77,9 @@ class WindowView : public QWidget {
   ui::UserInput take_input();
   // Queues input from outside (a toolbar press of another window this window handles).
   void queue(const ui::UserInput& in);
-  // Whether this view takes input now (only the innermost window does).
-  void set_active(bool active) { active_ = active; }
+  // Whether this view takes input now (only the innermost window does); a menu bar works
+  // only then too.
+  void set_active(bool active);
   bool active() const { return active_; }
   // The widget of a control (by label), or nullptr.
   QWidget* widget_of(const std::string& label) const;
@@ -73,6 +88,10 @@ class WindowView : public QWidget {
   const DialogUnits& units() const { return du_; }
   // The window has closed: from now on the view touches it no more (it is deleted later).
   void detach();
+  // Whether the window is the main frame (it holds the toolbar buttons 2000 to 2012).
+  bool is_frame() const;
+  // Puts a menu bar above the window's controls (the view takes it).
+  void set_menu_bar(QMenuBar* bar);
 
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override;
@@ -94,6 +113,7 @@ class WindowView : public QWidget {
   DialogUnits du_;
   QWidget* client_ = nullptr;
   QLabel* status_ = nullptr;
+  QMenuBar* menu_bar_ = nullptr;
   std::map<int, QWidget*> widgets_;  // by control id
   std::map<QObject*, int> ids_;      // widget (and inner widgets) -> control id
   std::deque<ui::UserInput> inputs_;

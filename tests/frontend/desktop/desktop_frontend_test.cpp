@@ -353,6 +353,49 @@ TEST_F(DesktopTest, DeclaredWindowDrawsGreyPromptsNoteBoxesAndTheFocusMark) {
   EXPECT_NE(with, focused->grab().toImage());
 }
 
+TEST_F(DesktopTest, FrameToolbarButtonsHaveIconsAndTipsAndTheFrameItsReportsMenu) {
+  const char* names[] = {"Insert",    "Change",   "Delete",    "Select",     "LastPage",
+                         "FirstPage", "NextPage", "PriorPage", "NextRecord", "PriorRecord",
+                         "Locate",    "History",  "Help"};
+  WindowBuilder b("Tendix", 640, 400);
+  int id = 2000;
+  for (const char* n : names)
+    b.button(std::string("?Toolbar") + n, "", {(id - 2000) * 14, 0, 14, 14}).id(id++).disabled();
+  ui::Window frame(b.build());
+  ASSERT_TRUE(frame.open().ok());
+  std::vector<std::string> ran;
+  fe_->set_reports({{"PRODSUMMARYRPTMNU", "Product Summary"}, {"BIDLISTINGRPTMNU", ""}},
+                   [&](const std::string& name) { ran.push_back(name); });
+  // The frame waits; its menu picks a report, then Exit closes it.
+  robot(
+      "wait window Tendix\nmenu \"Product Summary\"\nwait window Tendix\n"
+      "menu BIDLISTINGRPTMNU\nwait window Tendix\nmenu Exit\n");
+  ui::Event ev;
+  while (frame.accept(ev)) {
+    if (!ev.is(EventKind::OpenWindow)) continue;
+    // Drawn now: every button has an icon of its own and a tip in words.
+    WindowView* view = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* v = dynamic_cast<WindowView*>(w); v && v->isVisible()) view = v;
+    ASSERT_NE(view, nullptr);
+    std::vector<QImage> drawn;
+    for (const char* n : names) {
+      auto* button = qobject_cast<QPushButton*>(view->widget_of(std::string("?Toolbar") + n));
+      ASSERT_NE(button, nullptr) << n;
+      EXPECT_FALSE(button->icon().isNull()) << n;
+      QImage img = button->icon().pixmap(16, 16).toImage();
+      for (const QImage& other : drawn) EXPECT_NE(img, other) << n << " looks like another";
+      drawn.push_back(img);
+      QString tip = button->toolTip();
+      EXPECT_FALSE(tip.isEmpty()) << n;
+      EXPECT_FALSE(tip.startsWith("Toolbar")) << n;
+    }
+  }
+  fe_->set_reports({}, nullptr);
+  expect_finished();
+  EXPECT_EQ(ran, (std::vector<std::string>{"PRODSUMMARYRPTMNU", "BIDLISTINGRPTMNU"}));
+}
+
 TEST_F(DesktopTest, OutputDialogAltOPressesOk) {
   ui::OutputChoice start;
   start.preview = true;

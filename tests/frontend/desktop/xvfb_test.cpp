@@ -38,6 +38,21 @@ std::pair<int, int> PngSize(const fs::path& p) {
   return {be(16), be(20)};
 }
 
+// Runs `tendix run ARGS` on a virtual display driven by the robot script; the display is found
+// as a user's would be: no frontend forced, no Qt platform given. Returns the exit code.
+int RunOnXvfb(const std::string& robot, const std::string& args, const std::string& name) {
+  std::ofstream(name + "-robot.txt") << robot;
+  const std::string cmd =
+      "env -u TDX_FRONTEND -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY TDX_DESKTOP_ROBOT=" +
+      fs::absolute(name + "-robot.txt").string() +
+      " TDX_DESKTOP_LIB=" DESKTOP_LIBRARY
+      " ASAN_OPTIONS=detect_leaks=0 "
+      "timeout 180 xvfb-run -a -s '-screen 0 1280x1024x24' " TENDIX_PATH " run " +
+      args + " </dev/null >" + name + "-out.txt 2>" + name + "-err.txt";
+  int st = std::system(cmd.c_str());
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
 TEST(XvfbTest, ProductSummaryThroughRealWindowsPrintsToPreview) {
   if (!OnPath("xvfb-run") || !OnPath("Xvfb"))
     GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no virtual display to test on";
@@ -78,19 +93,10 @@ click &Close
 wait window "Product Summary Report"
 click Cancel
 )";
-  std::ofstream("robot.txt") << robot;
-  // The display is found as a user's would be: no frontend forced, no Qt platform given.
-  const std::string cmd =
-      "env -u TDX_FRONTEND -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY TDX_DESKTOP_ROBOT=" +
-      fs::absolute("robot.txt").string() +
-      " TDX_DESKTOP_LIB=" DESKTOP_LIBRARY
-      " ASAN_OPTIONS=detect_leaks=0 "
-      "timeout 180 xvfb-run -a -s '-screen 0 1280x1024x24' " TENDIX_PATH
-      " run PRODSUMMARYRPTMNU --data data --out out </dev/null >out.txt 2>err.txt";
-  int st = std::system(cmd.c_str());
-  int rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  ASSERT_EQ(rc, 0) << Slurp("err.txt") << Slurp("out.txt");
-  EXPECT_EQ(Slurp("err.txt").find("using the terminal"), std::string::npos) << Slurp("err.txt");
+  int rc = RunOnXvfb(robot, "PRODSUMMARYRPTMNU --data data --out out", "summary");
+  ASSERT_EQ(rc, 0) << Slurp("summary-err.txt") << Slurp("summary-out.txt");
+  EXPECT_EQ(Slurp("summary-err.txt").find("using the terminal"), std::string::npos)
+      << Slurp("summary-err.txt");
 
   struct Shot {
     const char* file;
@@ -107,6 +113,39 @@ click Cancel
   }
   // The page itself holds the report: a rendered page is far larger than an empty frame.
   EXPECT_GT(fs::file_size(shots / "preview.png"), 20000u);
+}
+
+// Without an export the main frame opens alone; its Reports menu opens report windows (the
+// bid listing, the distributor quote) and runs the product list, which has none, and the
+// menu's Exit ends the program.
+TEST(XvfbTest, FramesReportsMenuOpensReportWindowsWithoutTheCommandLine) {
+  if (!OnPath("xvfb-run") || !OnPath("Xvfb"))
+    GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no virtual display to test on";
+  if (std::string(DESKTOP_LIBRARY).empty() || !fs::exists(DESKTOP_LIBRARY))
+    GTEST_SKIP() << "the desktop frontend was not built: Qt 6 Widgets (qt6-base-dev) is missing";
+  const fs::path shots = fs::path(TDX_BINARY_DIR) / "artifacts" / "desktop";
+  fs::create_directories(shots);
+  for (const char* f : {"frame.png", "frame-distquote.png"}) fs::remove(shots / f);
+  ASSERT_EQ(std::system((std::string(TENDIX_PATH) + " sample data >sample.txt 2>&1").c_str()), 0)
+      << Slurp("sample.txt");
+  const std::string robot = "wait window Tendix\nshot " + (shots / "frame.png").string() +
+                            "\nmenu BIDLISTINGRPTMNU\n"
+                            "wait window \"Bid Listing\"\nclick Cancel\n"
+                            "wait window Tendix\nmenu DISTQUOTERPTMNU\n"
+                            "wait window \"Distributor Quote Report\"\nshot " +
+                            (shots / "frame-distquote.png").string() +
+                            "\nclick Cancel\n"
+                            "wait window Tendix\nmenu PRODUCTLISTPRINT\n"
+                            "wait message Preview\nclick &Yes\n"
+                            "wait preview\nclick &Close\n"
+                            "wait window Tendix\nmenu Exit\n";
+  int rc = RunOnXvfb(robot, "--data data --out out", "frame");
+  ASSERT_EQ(rc, 0) << Slurp("frame-err.txt") << Slurp("frame-out.txt");
+  for (const char* f : {"frame.png", "frame-distquote.png"}) {
+    auto [w, h] = PngSize(shots / f);
+    EXPECT_GE(w, 300) << f;
+    EXPECT_GE(h, 200) << f;
+  }
 }
 
 }  // namespace
