@@ -44,6 +44,7 @@ void PreviewRouting::end_run(RunState& st) {
   if (st.progress) st.progress->window().close();
   const bool esc = ui::last_key() == ui::Key::Esc;
   if (st.preview) {
+    if (st.cut_short) return;
     if ((st.response == core::kResponseCompleted && !esc) || st.partial_preview) {
       if (st.report) (void)st.report->end_page();
       if (st.pages->empty()) {
@@ -63,8 +64,10 @@ void PreviewRouting::end_run(RunState& st) {
     }
     return;
   }
-  if (esc) return;  // the queued pages are discarded
+  if (st.cut_short) return;  // the user has been told why; nothing is printed
   if (st.report_opened) {
+    // Esc or a confirmed Cancel: the queued pages are discarded.
+    if (esc || st.response != core::kResponseCompleted) return;
     if (st.report) (void)st.report->end_page();
     if (st.pages->empty())
       nothing_to_show(st, false);

@@ -23,6 +23,10 @@ class FaxJobTest : public ::testing::Test {
     fs::remove_all("F");
     fs::create_directories("F/KQXFXSVR");
     set_drive_root('F', fs::absolute("F").string());
+    // The fax server keeps its job file in its folder; a job never creates it.
+    data::RecordFile<FAX::Record> f(FAX::Decl());
+    f.set_name("F/KQXFXSVR/FAXHEAD.TPS");
+    ASSERT_TRUE(f.create().ok());
   }
   void TearDown() override { set_drive_root('F', ""); }
 
@@ -210,6 +214,50 @@ TEST_F(FaxJobTest, TwoProcessesTakeDifferentIds) {
   }
   EXPECT_EQ(ids.size(), 2u * kJobs);
   EXPECT_EQ(*ids.rbegin(), 2 * kJobs);
+}
+
+// Another station holds the job file longer than the store's lock wait just when the job is
+// completed: the completion is tried again and the job is finished, never left half-made.
+TEST_F(FaxJobTest, ACompletionHeldUpByAnotherStationIsRetried) {
+  ui::ScriptedFrontend fe;
+  ASSERT_TRUE(fe.load("").ok());
+  ui::ScopedFrontend scope(&fe);
+  data::RecordFile<FAX::Record> file(FAX::Decl());
+  int32_t used = 0;
+  FaxJob job(file, used);
+  ASSERT_TRUE(job.start("F:\\KQXFXSVR").ok());
+  ASSERT_TRUE(job.fill_header({}).ok());
+  auto namer = job.namer();
+  for (int p = 1; p <= 2; ++p) ASSERT_TRUE(namer(p).ok());
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t kid = fork();
+  ASSERT_GE(kid, 0);
+  if (kid == 0) {
+    data::RecordFile<FAX::Record> other(FAX::Decl());
+    other.set_name("F/KQXFXSVR/FAXHEAD.TPS");
+    store::OpenMode deny_write;
+    deny_write.share = store::Share::DenyWrite;  // holds a lock while open
+    if (!other.open(deny_write).ok()) _exit(1);
+    if (write(ready[1], "x", 1) != 1) _exit(1);
+    sleep(7);  // beyond one lock wait of 5 seconds
+    other.close();
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  EXPECT_EQ(job.finish({true, false}), "submitted");
+  int st = 0;
+  waitpid(kid, &st, 0);
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  close(ready[0]);
+  close(ready[1]);
+  FAX::Record r;
+  ASSERT_TRUE(read_job(1, &r));
+  EXPECT_EQ(r.STATUS, 2);
+  EXPECT_EQ(r.STATUSGRP, 2);
+  EXPECT_EQ(r.PAGES, 2);
+  EXPECT_EQ(used, 0);
 }
 
 }  // namespace
