@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "reports/framework/report_run.h"
+#include "runtime/store/errors.h"
 #include "runtime/ui/frontend.h"
 #include "runtime/ui/keyboard.h"
 #include "runtime/ui/message_box.h"
@@ -33,6 +34,8 @@ void print_pages(const RunState& st) {
 }  // namespace
 
 Status PreviewRouting::open_report(RunState& st, report::Report& rpt) {
+  // The run's own folder (made when the run started); none when the temporary folder refused it.
+  if (st.page_folder.empty()) return Status(store::kAccessDenied, "no folder for the pages");
   std::error_code ec;
   std::filesystem::create_directories(st.page_folder, ec);
   if (ec) return Status(ec.value(), "page folder " + st.page_folder + ": " + ec.message());

@@ -13,6 +13,7 @@
 #include "reports/pdf/pdf_writer.h"
 #include "runtime/datetime/datetime.h"
 #include "runtime/path/path.h"
+#include "runtime/store/errors.h"
 #include "runtime/ui/frontend.h"
 #include "runtime/ui/keyboard.h"
 #include "runtime/ui/message_box.h"
@@ -130,6 +131,8 @@ Status ReportRouting::open_report(RunState& st, report::Report& rpt) {
     email_pages_ = std::make_unique<EmailPages>(temp_dir(), clock_now());
     st.pages->set_namer(email_pages_->namer());
   } else {
+    // The run's own folder (made when the run started); none when the temporary folder refused it.
+    if (st.page_folder.empty()) return Status(store::kAccessDenied, "no folder for the pages");
     std::error_code ec;
     fs::create_directories(st.page_folder, ec);
     if (ec) return Status(ec.value(), "page folder " + st.page_folder + ": " + ec.message());

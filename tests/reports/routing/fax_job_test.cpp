@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "reports/framework/routing_fax.h"
@@ -32,7 +33,7 @@ class FaxJobTest : public ::testing::Test {
 
   // Runs a job of `pages` pages to its end.
   std::string run_job(int pages, FaxRunEnd end, const std::string& script = "",
-                      int32_t* id = nullptr) {
+                      int32_t* id = nullptr, const std::function<void()>& before_finish = {}) {
     ui::ScriptedFrontend fe;
     EXPECT_TRUE(fe.load(script).ok());
     ui::ScopedFrontend scope(&fe);
@@ -52,6 +53,7 @@ class FaxJobTest : public ::testing::Test {
       EXPECT_TRUE(name.ok());
       std::ofstream(*name, std::ios::binary) << "page";
     }
+    if (before_finish) before_finish();
     std::string state = job.finish(end);
     EXPECT_EQ(used, 0);
     EXPECT_FALSE(file.is_open());
@@ -219,45 +221,38 @@ TEST_F(FaxJobTest, TwoProcessesTakeDifferentIds) {
 // Another station holds the job file longer than the store's lock wait just when the job is
 // completed: the completion is tried again and the job is finished, never left half-made.
 TEST_F(FaxJobTest, ACompletionHeldUpByAnotherStationIsRetried) {
-  ui::ScriptedFrontend fe;
-  ASSERT_TRUE(fe.load("").ok());
-  ui::ScopedFrontend scope(&fe);
-  data::RecordFile<FAX::Record> file(FAX::Decl());
-  int32_t used = 0;
-  FaxJob job(file, used);
-  ASSERT_TRUE(job.start("F:\\KQXFXSVR").ok());
-  ASSERT_TRUE(job.fill_header({}).ok());
-  auto namer = job.namer();
-  for (int p = 1; p <= 2; ++p) ASSERT_TRUE(namer(p).ok());
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  pid_t kid = fork();
-  ASSERT_GE(kid, 0);
-  if (kid == 0) {
-    data::RecordFile<FAX::Record> other(FAX::Decl());
-    other.set_name("F/KQXFXSVR/FAXHEAD.TPS");
-    store::OpenMode deny_write;
-    deny_write.share = store::Share::DenyWrite;  // holds a lock while open
-    if (!other.open(deny_write).ok()) _exit(1);
-    if (write(ready[1], "x", 1) != 1) _exit(1);
-    sleep(7);  // beyond one lock wait of 5 seconds
-    other.close();
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  EXPECT_EQ(job.finish({true, false}), "submitted");
+  pid_t kid = -1;
+  auto lock_by_another_station = [&] {
+    kid = fork();
+    ASSERT_GE(kid, 0);
+    if (kid == 0) {
+      data::RecordFile<FAX::Record> other(FAX::Decl());
+      other.set_name("F/KQXFXSVR/FAXHEAD.TPS");
+      store::OpenMode deny_write;
+      deny_write.share = store::Share::DenyWrite;  // holds a lock while open
+      if (!other.open(deny_write).ok()) _exit(1);
+      if (write(ready[1], "x", 1) != 1) _exit(1);
+      sleep(7);  // beyond one lock wait of 5 seconds
+      other.close();
+      _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+  };
+  int32_t id = 0;
+  EXPECT_EQ(run_job(2, {true, false}, "", &id, lock_by_another_station), "submitted");
   int st = 0;
   waitpid(kid, &st, 0);
   EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
   close(ready[0]);
   close(ready[1]);
   FAX::Record r;
-  ASSERT_TRUE(read_job(1, &r));
+  ASSERT_TRUE(read_job(id, &r));
   EXPECT_EQ(r.STATUS, 2);
   EXPECT_EQ(r.STATUSGRP, 2);
   EXPECT_EQ(r.PAGES, 2);
-  EXPECT_EQ(used, 0);
 }
 
 }  // namespace

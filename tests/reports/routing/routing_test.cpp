@@ -429,18 +429,34 @@ TEST_F(RoutingTest, ARunCutShortSendsNothing) {
   }
 }
 
-TEST_F(RoutingTest, AFaxServerOutOfReachIsToldAndTheApplicationGoesOn) {
-  make_products(12);
+// A fax that cannot be submitted is told, leaves no job and no page behind, and the application
+// goes on: the fax server out of reach (a drive mapped to a share that is not there, a folder
+// without the server's job file, which a run never creates), a 100th page (page names have two
+// digits) and a page folder that cannot be written.
+TEST_F(RoutingTest, AFaxThatCannotBeSubmittedIsToldAndLeavesNothing) {
+  const std::string submit =
+      "message \"Submission error!\" [exclamation] \"Unable to submit fax at this time!\"";
+  const std::string too_many =
+      "message \"Fax\" [exclamation] \"Too Many Pages created, Error in Fax Creation!\"";
   struct Case {
-    bool share_missing;  // the drive maps to a share that is not there
-  } cases[] = {{true}, {false}};
+    int products;
+    bool share_missing;
+    bool job_file;
+    const char* afe_base;
+    const std::string& message;
+  } cases[] = {
+      {12, true, true, "F:\\KQXFXSVR", submit},
+      {12, false, false, "F:\\KQXFXSVR", submit},
+      {1000, false, true, "F:\\KQXFXSVR", too_many},  // 100 pages and the total
+      {12, false, true, "F:\\NOPAGES", submit},       // no such folder beside the server's
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.message + " " + c.afe_base);
     SetUp();
-    if (c.share_missing) {
-      set_drive_root('F', fs::absolute("no-such-share").string());
-    } else {
-      fs::remove("F/KQXFXSVR/FAXHEAD.TPS");  // a folder where no fax server keeps its jobs
-    }
+    make_products(c.products);
+    if (c.share_missing) set_drive_root('F', fs::absolute("no-such-share").string());
+    if (!c.job_file) fs::remove("F/KQXFXSVR/FAXHEAD.TPS");
+    FAX::AFEBase = c.afe_base;
     FAX::FaxYes = 1;
     FAX::ToNumber = "5551234567";
     Scripted user("answer OK");
@@ -449,13 +465,16 @@ TEST_F(RoutingTest, AFaxServerOutOfReachIsToldAndTheApplicationGoesOn) {
     EXPECT_EQ(r.run(), 2);
     EXPECT_TRUE(user.fe.finish().ok()) << user.fe.finish().ToString() << user.transcript();
     EXPECT_TRUE(user.halts.empty());
-    EXPECT_TRUE(
-        user.shows("message \"Submission error!\" [exclamation] \"Unable to submit fax "
-                   "at this time!\""))
-        << user.transcript();
-    EXPECT_EQ(fs::exists("F/KQXFXSVR/FAXHEAD.TPS"), c.share_missing);  // never created
+    EXPECT_TRUE(user.shows(c.message)) << user.transcript();
+    EXPECT_FALSE(user.shows("fax 1 to")) << user.transcript();
+    EXPECT_EQ(fs::exists("F/KQXFXSVR/FAXHEAD.TPS"), c.job_file);
     EXPECT_FALSE(fs::exists("no-such-share"));
-    EXPECT_TRUE(fax_files().empty());
+    EXPECT_EQ(fax_records(), 0);
+    int page_files = 0;
+    for (auto& e : fs::recursive_directory_iterator("F")) {
+      page_files += e.path().extension() == ".WMF";
+    }
+    EXPECT_EQ(page_files, 0);
   }
 }
 
@@ -477,42 +496,6 @@ TEST_F(RoutingTest, AnEmptySelectionSentOnlyToFaxOrEmailSaysNothingToPrint) {
         << user.transcript();
     EXPECT_EQ(fax_records(), 0);
     EXPECT_FALSE(fs::exists("empty.pdf"));
-  }
-}
-
-// Pages the fax server could not take end the run with the fax error and withdraw the job:
-// a 100th page (page names have two digits) and a page folder that cannot be written.
-TEST_F(RoutingTest, FaxPagesThatCannotBeMadeWithdrawTheJob) {
-  struct Case {
-    int products;
-    const char* afe_base;
-    const char* message;
-  } cases[] = {
-      {1000, "F:\\KQXFXSVR",  // 100 pages and the total
-       "message \"Fax\" [exclamation] \"Too Many Pages created, Error in Fax Creation!\""},
-      {12, "F:\\NOPAGES",  // no such folder beside the server's
-       "message \"Submission error!\" [exclamation] \"Unable to submit fax at this time!\""},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    make_products(c.products);
-    FAX::AFEBase = c.afe_base;
-    FAX::FaxYes = 1;
-    FAX::ToNumber = "5551234567";
-    Scripted user("answer OK");
-    ReportRouting routing({true, "Item List", false});
-    OutputItemList r(&routing);
-    EXPECT_EQ(r.run(), 2);
-    EXPECT_TRUE(user.fe.finish().ok()) << user.fe.finish().ToString() << user.transcript();
-    EXPECT_TRUE(user.halts.empty());
-    EXPECT_TRUE(user.shows(c.message)) << user.transcript();
-    EXPECT_FALSE(user.shows("fax 1 to")) << user.transcript();
-    EXPECT_EQ(fax_records(), 0);
-    int page_files = 0;
-    for (auto& e : fs::recursive_directory_iterator("F")) {
-      page_files += e.path().extension() == ".WMF";
-    }
-    EXPECT_EQ(page_files, 0);
   }
 }
 
