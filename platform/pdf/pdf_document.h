@@ -10,6 +10,8 @@
 //   doc.end_page();
 //   doc.write("C:\\OUT\\Q.pdf");
 //
+// The information fields are Windows-1252 texts; write() gives the file exactly these (empty ones
+// as empty texts), the producer included, in place of the renderer's own.
 // Images are page images (placeable Windows metafiles, runtime/report/wmf.h), read when they are
 // added and drawn as vectors (texts stay text) through the report engine's cairo renderer.
 // A placed image is scaled to the rectangle it is given. Nothing touches the disk before write():

@@ -58,6 +58,7 @@ SmtpConfig read_mail_settings(std::string_view file) {
   c.user = get("Mail", "User", "", file);
   c.password = get("Mail", "Password", "", file);
   c.tls = get("Mail", "TLS", "none", file);
+  c.allow_plain_login = get_int("Mail", "AllowPlainLogin", 0, file) != 0;
   c.timeout_seconds = get_int("Mail", "Timeout", 30, file);
   return c;
 }

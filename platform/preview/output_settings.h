@@ -4,6 +4,7 @@
 //
 //   [Printer]  Kind=cups|spool  Name=  SpoolDir=  SpoolCopies=0|1  Copies=1  Collate=0|1
 //   [Mail]     Server=  Port=25  From=  FromName=  User=  Password=  TLS=none|starttls|tls
+//              AllowPlainLogin=0|1
 //              Timeout=30
 //   [Preview]  OutputDir=  PNG=0|1  PNGResolution=96
 //

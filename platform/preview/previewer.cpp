@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/temp/temp_files.h"
 #include "runtime/path/path.h"
 #include "runtime/report/render.h"
 #include "runtime/report/wmf.h"
@@ -39,8 +39,6 @@ std::string claim_name(const fs::path& folder, const std::string& stem) {
   }
   return {};
 }
-
-std::atomic<unsigned> job_counter{0};
 
 }  // namespace
 
@@ -117,8 +115,9 @@ Status Previewer::flush(const std::vector<std::string>& pages, const std::string
   const bool printer_copies = printer_->supports_copies();
   const std::vector<std::string> order =
       printer_copies ? pages : copy_order(pages, copies, collate);
-  const std::string pdf = temp_dir() + "/tdxprint-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(job_counter++) + ".pdf";
+  auto claimed = claim_temp_file("tdxprint", ".pdf");
+  if (!claimed.ok()) return claimed.status();
+  const std::string pdf = *claimed;
   Status s = report::page_images_to_pdf(order, pdf);
   if (s.ok()) {
     PrintJob job;

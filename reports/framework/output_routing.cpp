@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "reports/framework/report_run.h"
+#include "runtime/store/errors.h"
 #include "runtime/ui/frontend.h"
 #include "runtime/ui/keyboard.h"
 #include "runtime/ui/message_box.h"
@@ -33,6 +34,8 @@ void print_pages(const RunState& st) {
 }  // namespace
 
 Status PreviewRouting::open_report(RunState& st, report::Report& rpt) {
+  // The run's own folder (made when the run started); none when the temporary folder refused it.
+  if (st.page_folder.empty()) return Status(store::kAccessDenied, "no folder for the pages");
   std::error_code ec;
   std::filesystem::create_directories(st.page_folder, ec);
   if (ec) return Status(ec.value(), "page folder " + st.page_folder + ": " + ec.message());
@@ -44,6 +47,7 @@ void PreviewRouting::end_run(RunState& st) {
   if (st.progress) st.progress->window().close();
   const bool esc = ui::last_key() == ui::Key::Esc;
   if (st.preview) {
+    if (st.cut_short) return;
     if ((st.response == core::kResponseCompleted && !esc) || st.partial_preview) {
       if (st.report) (void)st.report->end_page();
       if (st.pages->empty()) {
@@ -63,8 +67,10 @@ void PreviewRouting::end_run(RunState& st) {
     }
     return;
   }
-  if (esc) return;  // the queued pages are discarded
+  if (st.cut_short) return;  // the user has been told why; nothing is printed
   if (st.report_opened) {
+    // Esc or a confirmed Cancel: the queued pages are discarded.
+    if (esc || st.response != core::kResponseCompleted) return;
     if (st.report) (void)st.report->end_page();
     if (st.pages->empty())
       nothing_to_show(st, false);

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/globals.h"
 #include "reports/framework/open_file.h"
@@ -28,10 +30,17 @@ std::string upper_ascii(std::string s) {
 
 bool same_name(std::string_view a, const char* b) { return upper_ascii(std::string(a)) == b; }
 
-// A folder of its own for each run's page images.
+// A folder of its own for each run's page images, created exclusively (mkdtemp: a name nobody
+// can guess or plant beforehand in a shared temporary folder). Empty when it cannot be made; the
+// routing then refuses to open the report.
 std::string new_page_folder() {
-  static std::atomic<long> serial{0};
-  return temp_dir() + "/tdxpages-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+  std::string tmpl = temp_dir() + "/tdxpages-XXXXXX";
+  if (::mkdtemp(tmpl.data()) == nullptr) {
+    std::fprintf(stderr, "report: page folder in %s: %s\n", temp_dir().c_str(),
+                 std::strerror(errno));
+    return {};
+  }
+  return tmpl;
 }
 
 }  // namespace
@@ -136,6 +145,9 @@ int32_t ReportRun::run() {
       on_cancel();
     }
   }
+  // A loop the run did not stop (the window closed from outside, the frontend failed) never
+  // counts as a complete report.
+  if (!stopping_) cut_short();
 
   // 14. Closing totals.
   (void)files_.front().file->send("QUICKSCAN=off");
@@ -143,7 +155,11 @@ int32_t ReportRun::run() {
   if (report_) {
     Status s = report_->end_data();
     if (s.ok()) s = closing_totals(*report_);
-    if (!s.ok()) std::fprintf(stderr, "report: closing totals: %s\n", s.ToString().c_str());
+    if (!s.ok()) {
+      // Without its totals the report is not complete.
+      std::fprintf(stderr, "report: closing totals: %s\n", s.ToString().c_str());
+      cut_short();
+    }
   }
   // 15. Routing, then the report closed.
   routing_->end_run(st_);
@@ -206,12 +222,12 @@ void ReportRun::on_open_window() {
     s = view_->open();
   }
   if (!s.ok()) {
-    // The run goes on over the whole view, as the message says.
+    // Unfiltered, a quote could carry every bid's lines: the run ends here.
     save_status(s);
     standard_message(36, "");
-    st_.filter.clear();
-    view_->set_filter("");
-    (void)view_->open();
+    cut_short();
+    stop();
+    return;
   }
   if (fetch() != kRecordAccepted) {
     st_.response = core::kResponseCancelled;
@@ -221,7 +237,7 @@ void ReportRun::on_open_window() {
   Status o = open_report();
   if (!o.ok()) {
     std::fprintf(stderr, "report: opening the report: %s\n", o.ToString().c_str());
-    st_.response = core::kResponseCancelled;
+    cut_short();
     stop();
   }
 }
@@ -266,12 +282,16 @@ void ReportRun::on_timer() {
     if (!s.ok()) {
       // Pages that cannot be made end the run as cancelled, never as a complete report.
       std::fprintf(stderr, "report: printing: %s\n", s.ToString().c_str());
-      st_.response = core::kResponseCancelled;
+      cut_short();
       stop();
       return;
     }
     count();
     if (fetch() == kRecordOutOfRange) {
+      if (st_.cut_short) {
+        stop();  // a read error: what was printed is not the whole report
+        return;
+      }
       st_.response = core::kResponseCompleted;
       break;
     }
@@ -291,6 +311,7 @@ int ReportRun::fetch() {
       if (s.code() != store::kRecordNotAvailable) {
         save_status(s);
         standard_message(35, read_error_name());
+        st_.cut_short = true;
       }
       st_.response = core::kResponseCancelled;
     }
@@ -298,6 +319,12 @@ int ReportRun::fetch() {
     if (status == kRecordAccepted) status = record_status();
     if (status == kRecordAccepted || status == kRecordOutOfRange) return status;
   }
+}
+
+void ReportRun::cut_short() {
+  st_.cut_short = true;
+  st_.response = core::kResponseCancelled;
+  st_.partial_preview = false;
 }
 
 void ReportRun::on_cancel() {

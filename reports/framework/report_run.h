@@ -21,7 +21,7 @@
 //  11. "QUICKSCAN=on" on the driving file;
 //  12. run date and time taken (RUNDATE, RUNTIME in the layout);
 //  13. the event loop: at open-window the view is declared, filtered and opened [declare_view(),
-//      filter()] (an error: message 36, the view opened without filter) and the first accepted
+//      filter()] (an error: message 36, and the run ends cut short) and the first accepted
 //      record read; none: the window closes and the report is never opened; else the report is
 //      opened through the routing [layout(), resolve(); brand wording when GLO:Pellam is
 //      non-zero (the layout's brand= texts); report_opened(), whose error - a misspelt label,
@@ -38,8 +38,13 @@
 //      bound names released, the working directory restored, the view closed.
 //
 // Record fetch: the next row of the view; a read error other than end of data shows message 35
-// naming the driving file and ends the run as if the data had ended; every successful read moves
-// the progress display; then record_status() [default 0] may filter the record (2) or stop (1).
+// naming the driving file and ends the run cut short (response 2, see RunState::cut_short): a
+// damaged file never gives pages that look complete. Every successful read moves the progress
+// display; then record_status() [default 0] may filter the record (2) or stop (1).
+//
+// A filter that cannot be set (message 36) also ends the run cut short: a report never goes out
+// unfiltered. So does a loop that ends without the run stopping it (the progress window closed
+// from outside, or the frontend failed), and pages that cannot be made.
 //
 // A ReportRun is used for one call of run() at a time, on the windows' thread. The routing is
 // not owned and must outlive the run; without one, PreviewRouting (output_routing.h) is used.
@@ -84,7 +89,12 @@ struct RunState {
   bool report_opened = false;    // the layout was opened (on the first accepted record)
   bool partial_preview = false;  // cancelled with "preview the pages made so far"
   int32_t response = 2;          // 1 completed, 2 cancelled
-  int32_t request = 0;           // GlobalRequest at the start of the run
+  // The run was cut short by a failure, not by the user: a read error (message 35), a filter
+  // that cannot be set (message 36), pages that cannot be made, or the progress window closed
+  // from outside. Its response is 2 and nothing it made goes out: nothing is previewed,
+  // printed, faxed or mailed, and no empty-run message follows the one already shown.
+  bool cut_short = false;
+  int32_t request = 0;  // GlobalRequest at the start of the run
   long records_to_process = 0;
   long records_processed = 0;
   int records_per_cycle = kRecordsPerCycle;
@@ -186,6 +196,7 @@ class ReportRun {
   int fetch();
   Status open_report();
   void stop();
+  void cut_short();
   VarRef resolve_var(std::string_view name);
   void finish();
 

@@ -2,17 +2,18 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <system_error>
 
 #include "core/files.h"
 #include "core/globals.h"
 #include "platform/preview/output_settings.h"
+#include "platform/temp/temp_files.h"
 #include "reports/framework/report_run.h"
 #include "reports/pdf/pdf_writer.h"
 #include "runtime/datetime/datetime.h"
 #include "runtime/path/path.h"
+#include "runtime/store/errors.h"
 #include "runtime/ui/frontend.h"
 #include "runtime/ui/keyboard.h"
 #include "runtime/ui/message_box.h"
@@ -45,8 +46,6 @@ int16_t paper_code(int w, int h) {
 }
 
 int16_t to_short(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
-
-std::atomic<long> direct_serial{0};
 
 }  // namespace
 
@@ -132,6 +131,8 @@ Status ReportRouting::open_report(RunState& st, report::Report& rpt) {
     email_pages_ = std::make_unique<EmailPages>(temp_dir(), clock_now());
     st.pages->set_namer(email_pages_->namer());
   } else {
+    // The run's own folder (made when the run started); none when the temporary folder refused it.
+    if (st.page_folder.empty()) return Status(store::kAccessDenied, "no folder for the pages");
     std::error_code ec;
     fs::create_directories(st.page_folder, ec);
     if (ec) return Status(ec.value(), "page folder " + st.page_folder + ": " + ec.message());
@@ -145,8 +146,10 @@ Status ReportRouting::open_report(RunState& st, report::Report& rpt) {
     rpt.set_sink(st.pages);
     return Status();
   }
-  direct_file_ = temp_dir() + "/tdxdirect-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(++direct_serial) + ".pdf";
+  // The job's file is claimed exclusively, so a shared temporary folder cannot redirect it.
+  auto claimed = platform::claim_temp_file("tdxdirect", ".pdf");
+  if (!claimed.ok()) return claimed.status();
+  direct_file_ = *claimed;
   auto doc = report::DocumentWriter::Create(direct_file_, report::DocumentKind::Pdf);
   if (!doc.ok()) return doc.status();
   direct_ = std::move(*doc);
@@ -217,7 +220,13 @@ void ReportRouting::print_queued(RunState& st) {
 void ReportRouting::end_run(RunState& st) {
   if (st.progress) st.progress->window().close();
   if (aborted_) return;
+  if (st.cut_short) {
+    // The user has been told why; nothing of what was made goes out.
+    if (direct_) direct_file_.clear();
+    return;
+  }
   const bool esc = esc_pressed();
+  const bool cancelled = st.response != core::kResponseCompleted;
   if (st.preview) {
     if ((st.response == core::kResponseCompleted && !esc) || st.partial_preview) {
       preview_pages(st);
@@ -226,18 +235,24 @@ void ReportRouting::end_run(RunState& st) {
     }
   } else if (printing(st)) {
     if (esc) {
-      // The queued pages are discarded; so is a direct job.
-      if (direct_) direct_file_.clear();
-    } else if (st.report_opened && queued_) {
-      print_queued(st);
+      if (direct_) direct_file_.clear();  // the queued pages are discarded; so is a direct job
     } else if (!st.report_opened) {
       nothing_to_show(st, false);
+    } else if (cancelled) {
+      // A cancelled run prints nothing: the queued pages are discarded, so is a direct job
+      // (its closing totals would look final).
+      if (direct_) direct_file_.clear();
+    } else if (queued_) {
+      print_queued(st);
     }
     // Printed directly: closing the report completes the job (finish()).
   } else if (st.report_opened) {
     // Fax or e-mail only: the last page ends; the page files are complete.
     if (st.report) (void)st.report->end_page();
     if (GLO::EmailReport != 0 && options_.output_dialog) pdf_pages_ = st.pages->files();
+  } else {
+    // Fax or e-mail only, and nothing selected: said as the print path says it.
+    nothing_to_show(st, false);
   }
   pdf_and_email(st);
 }
@@ -254,11 +269,13 @@ void ReportRouting::pdf_and_email(RunState& st) {
   PdfWriter writer;
   writer.setup(GLO::PDFFile.str(), "");
   writer.set_paper(0);
-  writer.set_author("");
-  writer.set_title("");
-  writer.set_subject("");
-  writer.set_creator("");
-  writer.set_keywords("");
+  // The document says what it is: the report's title, the broker's company (the company
+  // record the report read, when it reads one), the bid it is about.
+  writer.set_author(COMPANY::rec().COMPANY.str());
+  writer.set_title(title_of(st));
+  writer.set_subject(Glo::BID_ID.str());
+  writer.set_creator(kPdfCreator);
+  writer.set_keywords(kPdfKeywords);
   writer.set_run(false);
   const int generated = writer.generate(pdf_pages_, true);
   const std::string file = writer.FILENAME;
@@ -314,8 +331,8 @@ void ReportRouting::finish(RunState& st) {
   }
   if (fax_) {
     FaxRunEnd end;
-    end.completed = st.response == core::kResponseCompleted;
-    end.preview_asked = st.preview;
+    end.completed = st.response == core::kResponseCompleted && !st.cut_short;
+    end.preview_asked = st.preview && !st.cut_short;
     (void)fax_->finish(end);
     fax_.reset();
   } else if (st.pages) {

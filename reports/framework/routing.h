@@ -44,6 +44,9 @@ inline constexpr const char* kCreatePdfText = "Report Not Printed||Create PDF an
 inline constexpr const char* kCreatePdfCaption = "Create PDF?";
 inline constexpr const char* kPrintErrorCaption = "Printing";
 inline constexpr const char* kMailErrorCaption = "E-mail Not Sent";
+// Document information of the e-mailed PDF besides its title, author (company) and subject (bid).
+inline constexpr const char* kPdfCreator = "Tendix";
+inline constexpr const char* kPdfKeywords = "Tendix Report";
 
 // Sends the PDF file as an e-mail attachment through the mail settings of ".\TENDIX.INI".
 Status CPCSPDFEmailer(std::string_view pdf_file, std::string_view to_address,

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -54,6 +56,7 @@ std::string fax_subject(std::string_view subject, std::string_view bid_id,
 Status FaxJob::start(std::string_view afe_base) {
   fax_path_ = trim(afe_base);
   pages_named_ = 0;
+  refused_ = Status();
   auto where = map_path(fax_job_file_name(afe_base));
   if (!where.ok()) {
     return Status(kFaxNotSubmitted, std::string(kFaxSubmitText) + " " + where.status().text());
@@ -61,7 +64,14 @@ Status FaxJob::start(std::string_view afe_base) {
   if (used_ == 0) {
     if (file_.is_open()) file_.close();
     file_.set_name(*where);
-    Status s = open_file(file_);
+    // Opened, never created: a folder without the server's job file (a drive mapped to the
+    // wrong share, a server not installed) is no fax server, and the application goes on.
+    const store::OpenMode mode = store::OpenMode::FromCode(store::kReadWriteDenyNone);
+    Status s = file_.open(mode);
+    if (s.code() == store::kFileLocked) {
+      (void)file_.send(kRecoverOption);
+      s = file_.open(mode);
+    }
     if (!s.ok()) return Status(kFaxNotSubmitted, std::string(kFaxSubmitText) + " " + s.text());
   }
   ++used_;
@@ -86,11 +96,24 @@ Status FaxJob::start(std::string_view afe_base) {
 
 report::PageNamer FaxJob::namer() {
   return [this](int) -> Result<std::string> {
+    if (!refused_.ok()) return refused_;
+    if (pages_named_ >= kFaxMaxPages) {
+      // Page names have two digits: a 100th page cannot be named, nor counted by the server.
+      refused_ = Status(kFaxTooManyPages, kFaxTooManyText);
+      return refused_;
+    }
     ++pages_named_;
     auto path = map_path(fax_page_file_name(fax_path_, id_, pages_named_));
-    if (!path.ok()) return path.status();
+    if (!path.ok()) {
+      refused_ = Status(kFaxNotSubmitted, path.status().text());
+      return refused_;
+    }
     FILE* f = std::fopen(path->c_str(), "wb");
-    if (!f) return Status(store::kAccessDenied, "cannot create the fax page " + *path);
+    if (!f) {
+      refused_ = Status(store::kAccessDenied,
+                        "cannot create the fax page " + *path + ": " + std::strerror(errno));
+      return refused_;
+    }
     std::fclose(f);
     return *path;
   };
@@ -100,11 +123,27 @@ Status FaxJob::write_header() {
   // The buffer is shared with the rest of the module: make this job's record the current one
   // again before rewriting it, keeping the values prepared in the buffer.
   const FAX::Record values = file_.rec();
-  file_.rec().FAXID = id_;
-  Status s = file_.get(FAX::BY_FAXID);
-  file_.rec() = values;
-  if (!s.ok()) return s;
-  return file_.put();
+  Status s;
+  for (int attempt = 0; attempt < kFaxWriteTries; ++attempt) {
+    file_.rec().FAXID = id_;
+    s = file_.get(FAX::BY_FAXID);
+    file_.rec() = values;
+    if (s.ok()) s = file_.put();
+    // Another station's write can outlast the store's lock wait: try again.
+    if (s.code() != store::kFileLocked) break;
+  }
+  return s;
+}
+
+Status FaxJob::erase_header() {
+  Status s;
+  for (int attempt = 0; attempt < kFaxWriteTries; ++attempt) {
+    file_.rec().FAXID = id_;
+    s = file_.get(FAX::BY_FAXID);
+    if (s.ok()) s = file_.erase();
+    if (s.code() != store::kFileLocked) break;
+  }
+  return s;
 }
 
 Status FaxJob::fill_header(const FaxHeaderValues& v) {
@@ -167,10 +206,7 @@ void FaxJob::delete_job(int found) {
     std::error_code ec;
     if (fs::remove(f, ec) && !ec) ++deleted;
   }
-  if (deleted == found) {
-    file_.rec().FAXID = id_;
-    if (file_.get(FAX::BY_FAXID).ok() && file_.erase().ok()) return;
-  }
+  if (deleted == found && erase_header().ok()) return;
   ui::message(kFaxDeleteProblem, "Cancel Fax", ui::Icon::Exclamation);
   file_.rec().ERRORSTRING = kFaxDeleteProblem;
   file_.rec().PAGES = static_cast<int16_t>(found - deleted);
@@ -185,7 +221,17 @@ std::string FaxJob::finish(const FaxRunEnd& end) {
   const int found = static_cast<int>(page_files().size());
   std::string state;
   bool keep = end.completed;
-  if (!end.completed && end.preview_asked) {
+  if (!refused_.ok()) {
+    // A page that could not be made: the job is withdrawn, and the user told why.
+    if (refused_.code() == kFaxTooManyPages) {
+      ui::message(kFaxTooManyText, "Fax", ui::Icon::Exclamation);
+      state = kFaxTooManyError;
+    } else {
+      ui::message(kFaxSubmitText, kFaxSubmitCaption, ui::Icon::Exclamation);
+      state = refused_.text();
+    }
+    keep = false;
+  } else if (!end.completed && end.preview_asked) {
     keep = ui::message(kFaxCancelQuestion, kFaxCancelCaption, ui::Icon::Question, "&Yes|&No") == 1;
   }
   // The buffer may hold another record by now: start from this job's record.
@@ -193,13 +239,22 @@ std::string FaxJob::finish(const FaxRunEnd& end) {
   (void)file_.get(FAX::BY_FAXID);
   if (!keep) {
     delete_job(found);
-    state = "cancelled";
+    if (state.empty()) state = "cancelled";
   } else if (pages_named_ == found) {
     file_.rec().PAGES = static_cast<int16_t>(found);
     file_.rec().STATUS = 2;
     file_.rec().STATUSGRP = 2;
     Status s = write_header();
-    state = s.ok() ? "submitted" : s.text();
+    if (s.ok()) {
+      state = "submitted";
+    } else {
+      // Never left half-made for the server: withdrawn, and the user is told.
+      ui::message(kFaxSubmitText, kFaxSubmitCaption, ui::Icon::Exclamation);
+      file_.rec().FAXID = id_;
+      (void)file_.get(FAX::BY_FAXID);
+      delete_job(found);
+      state = s.text();
+    }
   } else {
     const bool too_many = pages_named_ > found;
     ui::message(too_many ? kFaxTooManyText : kFaxTooFewText, "Fax", ui::Icon::Exclamation);
@@ -216,7 +271,7 @@ std::string FaxJob::finish(const FaxRunEnd& end) {
   n.subject = file_.rec().SUBJECT.view();
   n.pages = found;
   n.state = state;
-  if (state != "cancelled") ui::current_frontend().fax_job(n);
+  if (keep) ui::current_frontend().fax_job(n);
   release();
   started_ = false;
   return state;

@@ -3,18 +3,25 @@
 // character of the fax server's folder, FAX:AFEBase), and the page images beside it named
 // "<folder>\<id, 6 digits><page, 2 digits>.WMF". The job's life:
 //
-//   start(afe_base)   opens the job file through its use counter (created when missing) and adds
+//   start(afe_base)   opens the job file through its use counter (never created: a folder
+//                     without the server's job file is no fax server) and adds
 //                     an empty job record with the next id: the highest id + 1, tried up to 25
 //                     times when another station took that id first (the id key is unique, so a
 //                     second add of one id fails). Status 0, status group 3. All 25 failing:
 //                     kFaxNotSubmitted ("Unable to submit fax at this time!").
 //   namer()           the report's page namer: counts the page, creates the empty page file
-//                     under its name and hands the name back.
+//                     under its name and hands the name back. A 100th page (names have two
+//                     digits) or a page file that cannot be created is refused, and so is
+//                     every page after it; the run then ends and finish() withdraws the job.
 //   fill_header(v)    at each group heading: the job record's values (recipient, subject,
 //                     report geometry, cover text, date and time), status 1, group 3, pages 0.
 //   finish(...)       when the report ends: lists the job's page files and completes the record
 //                     (status 2, group 2, the page count), or reports too many or too few
-//                     pages, or deletes the pages and the record of a cancelled run; then the
+//                     pages, or deletes the pages and the record of a cancelled run, of a
+//                     run whose pages were refused ("Too Many Pages created, ..." or "Unable to
+//                     submit fax at this time!"), and of a job whose
+//                     completion cannot be written (tried kFaxWriteTries times against other
+//                     stations' locks; the user is told); then the
 //                     job file's use count goes down (closed at 0). Page files of a job that is
 //                     kept stay for the fax server.
 //
@@ -34,11 +41,18 @@
 #include "data/record_file.h"
 #include "runtime/base/status.h"
 #include "runtime/report/page_queue.h"
+#include "runtime/store/keyed_file.h"
 
 namespace tdx::reports {
 
 inline constexpr int kFaxIdTries = 25;
+// Page names have two digits: 99 pages at most.
+inline constexpr int kFaxMaxPages = 99;
+// A write of the job record that meets another station's lock beyond the store's lock wait is
+// tried this many times in all.
+inline constexpr int kFaxWriteTries = 3;
 inline constexpr int kFaxNotSubmitted = 2401;
+inline constexpr int kFaxTooManyPages = 2402;
 
 inline constexpr const char* kFaxSubmitText = "Unable to submit fax at this time!";
 inline constexpr const char* kFaxSubmitCaption = "Submission error!";
@@ -101,6 +115,7 @@ class FaxJob {
 
  private:
   Status write_header();
+  Status erase_header();
   void delete_job(int found);
   void release();
 
@@ -111,6 +126,7 @@ class FaxJob {
   int32_t id_ = 0;
   std::string fax_path_;
   int pages_named_ = 0;
+  Status refused_;  // why the namer refused a page (then every later one)
 };
 
 }  // namespace tdx::reports

@@ -134,7 +134,7 @@ int PdfWriter::generate(const std::vector<std::string>& pages, bool show_status)
   doc.set_info(platform::PdfInfo::Subject, SUBJECT);
   doc.set_info(platform::PdfInfo::Title, TITLE);
   doc.set_info(platform::PdfInfo::Keywords, KEYWORDS);
-  doc.set_info(platform::PdfInfo::Producer, "Tendix Reports");
+  doc.set_info(platform::PdfInfo::Producer, kPdfProducer);
 
   std::vector<std::string> left_out;
   auto process = [&](size_t n) {

@@ -5,7 +5,7 @@
 //   PdfWriter w;
 //   w.setup(GLO::PDFFile, "");    // FILENAME from the name rules below; DONEINIT = 1
 //   w.set_paper(0);               // every page takes its size from its own image
-//   w.set_author(""); ... w.set_keywords("");
+//   w.set_author(company); ... w.set_keywords("Tendix Report");   // document information
 //   w.set_run(false);             // the writer never opens the finished file
 //   w.generate(pages, true);      // with the status window
 //   w.reset();
@@ -35,6 +35,9 @@
 // exist). A failed write leaves no file under FILENAME (see platform/pdf/pdf_document.h), so a
 // caller that mails the file checks written() first and never sends a missing or partial file.
 //
+// Document information: the author, creator, subject, title and keywords set, and "Tendix
+// Reports" as producer (kPdfProducer).
+//
 // One object per PDF run, on the windows' thread.
 #pragma once
 
@@ -51,6 +54,7 @@ inline constexpr int kPdfNoPages = 2301;       // generate() with an empty queue
 inline constexpr int kPdfCancelled = 2302;     // the user cancelled
 inline constexpr int kPdfPagesLeftOut = 2303;  // written, without the pages that could not be read
 inline constexpr int kPdfRefused = 2304;       // set-up while set up, or an operation out of order
+inline constexpr const char* kPdfProducer = "Tendix Reports";
 
 // The title and texts of the status window, and the cancel question.
 inline constexpr const char* kPdfStatusTitle = "Please Wait...";

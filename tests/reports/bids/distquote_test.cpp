@@ -2,8 +2,6 @@
 // distquote_fixture.h, its pages read back from the previewed PDF with pdftotext; a fax run
 // through the fax server's job file and an e-mail run through a real SMTP server.
 #include <gtest/gtest.h>
-
-#include "tests/support/smtp_server.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +21,7 @@
 #include "runtime/report/render.h"
 #include "tests/reports/bids/distquote_fixture.h"
 #include "tests/reports/framework/run_fixture.h"
+#include "tests/support/smtp_server.h"
 
 extern "C" void DISTQUOTERPTMNU(void);
 
@@ -41,7 +40,6 @@ std::string run(const std::string& cmd) {
   if (p) pclose(p);
   return out;
 }
-
 
 std::string pdf_text(const std::string& pdf) { return run("pdftotext -layout " + pdf + " -"); }
 
@@ -81,14 +79,14 @@ class DistQuoteTest : public ::testing::Test {
     settings("");
   }
   void TearDown() override {
-    for (int32_t used : {PRODBID::Used, SPECSBID::Used, HEADBID::Used, PRODUCT::Used,
-                         MANUF::Used, DISTRI::Used, DISTBID::Used, COMPBID::Used,
-                         COMPANY::Used, FAXHEAD::Used})
+    for (int32_t used : {PRODBID::Used, SPECSBID::Used, HEADBID::Used, PRODUCT::Used, MANUF::Used,
+                         DISTRI::Used, DISTBID::Used, COMPBID::Used, COMPANY::Used, FAXHEAD::Used})
       EXPECT_EQ(used, 0);
   }
   void settings(const std::string& extra) {
     std::ofstream("TENDIX.INI", std::ios::trunc)
-        << "[Printer]\nKind=spool\nSpoolDir=spool\n[Preview]\nOutputDir=out\n" << extra;
+        << "[Printer]\nKind=spool\nSpoolDir=spool\n[Preview]\nOutputDir=out\n"
+        << extra;
   }
   // Runs the window with `actions` before Print, previews and returns the pages' text.
   std::string quote(const std::string& actions, const std::string& pdf = "out/DistQuoteRpt.pdf") {
@@ -215,8 +213,7 @@ TEST_F(DistQuoteTest, EveryTitleOptionGivesTheWholeLongTitle) {
       "type Glo:Distributor \"VALLEY DIST\"\npress \"Print Extended Description  \"\n"
       "press \"Print Dist. ProdCode\"\npress \"Extension Information\"\n"
       "press \"Print Bid History\"\n");
-  EXPECT_TRUE(has(t, "Bid Extension with Extended Description and Dist Item Code w/History"))
-      << t;
+  EXPECT_TRUE(has(t, "Bid Extension with Extended Description and Dist Item Code w/History")) << t;
   EXPECT_TRUE(has(t, "Extension Information"));
   EXPECT_TRUE(has(t, "44.44"));
   EXPECT_TRUE(has(t, "Award#"));
@@ -328,8 +325,9 @@ TEST_F(DistQuoteTest, MissingBidOrCompany) {
   Scripted user("type Glo:BID_ID Q1\npress &Print\noutput preview\nanswer OK\npress ?Cancel\n");
   DISTQUOTERPTMNU();
   EXPECT_TRUE(user.fe.finish().ok()) << user.transcript();
-  EXPECT_TRUE(user.shows("message \"No Company Defaults File\" [none] \"Please go to company "
-                         "defaults under the utility menu\""))
+  EXPECT_TRUE(
+      user.shows("message \"No Company Defaults File\" [none] \"Please go to company "
+                 "defaults under the utility menu\""))
       << user.transcript();
   EXPECT_FALSE(user.shows("preview \""));
   EXPECT_FALSE(user.shows("Generating Report"));
@@ -341,6 +339,11 @@ TEST_F(DistQuoteTest, FaxRunLeavesPagesAndACompleteJobWithTheBidAsSubject) {
   fs::create_directories("F/KQXFXSVR");
   set_drive_root('F', fs::absolute("F").string());
   FAX::AFEBase = "F:\\KQXFXSVR";
+  {
+    data::RecordFile<FAX::Record> server(FAX::Decl());  // the fax server's job file
+    server.set_name("F/KQXFXSVR/FAXHEAD.TPS");
+    ASSERT_TRUE(server.create().ok());
+  }
   Scripted user(
       "type Glo:BID_ID Q1\npress &Print\noutput fax number=5551234567 name=\"Buyer, Jo\"\n"
       "press ?Cancel\n");
@@ -378,9 +381,10 @@ TEST_F(DistQuoteTest, EmailRunSendsTheQuoteAsPdf) {
   const std::string marker =
       "Quote Q1 " + std::to_string(getpid()) + "-" +
       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-  Scripted user("type Glo:BID_ID Q1\npress &Print\noutput email to=buyer@example.com "
-                "file=.\\q1quote name=\"Jo Buyer\" subject=\"" +
-                marker + "\"\npress ?Cancel\n");
+  Scripted user(
+      "type Glo:BID_ID Q1\npress &Print\noutput email to=buyer@example.com "
+      "file=.\\q1quote name=\"Jo Buyer\" subject=\"" +
+      marker + "\"\npress ?Cancel\n");
   DISTQUOTERPTMNU();
   EXPECT_TRUE(user.fe.finish().ok()) << user.transcript();
   EXPECT_TRUE(user.shows(": sent")) << user.transcript();

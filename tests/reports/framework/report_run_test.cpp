@@ -267,16 +267,20 @@ TEST_F(ReportRunTest, AMissingFileIsCreatedAndTheRunSaysNothingToPreview) {
   EXPECT_TRUE(user.fe.finish().ok()) << user.fe.finish().ToString();
 }
 
-TEST_F(ReportRunTest, AFilterErrorShowsMessage36AndTheRunGoesOnUnfiltered) {
+// Unfiltered, a report could carry far more than was asked for: after message 36 the run ends,
+// with nothing previewed and no further message.
+TEST_F(ReportRunTest, AFilterErrorShowsMessage36AndEndsTheRun) {
   make_products(4);
-  Scripted user("answer Yes\nanswer OK\npreview close");
+  Scripted user("answer Yes\nanswer OK");
   ItemList r;
   r.bad_filter = true;
-  r.run();
+  EXPECT_EQ(r.run(), 2);
   EXPECT_TRUE(user.shows("message \"View Open Error\" [information] \"Error: ("))
       << user.transcript();
   EXPECT_TRUE(user.shows("attempting to open the current VIEW. Filter and Range Limits ignored."));
-  EXPECT_EQ(r.printed, 4);
+  EXPECT_EQ(r.printed, 0);
+  EXPECT_FALSE(user.shows("preview \""));
+  EXPECT_FALSE(user.shows("Nothing to Preview."));
   EXPECT_TRUE(user.fe.finish().ok()) << user.fe.finish().ToString();
 }
 

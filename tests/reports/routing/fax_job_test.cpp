@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "reports/framework/routing_fax.h"
@@ -23,12 +24,16 @@ class FaxJobTest : public ::testing::Test {
     fs::remove_all("F");
     fs::create_directories("F/KQXFXSVR");
     set_drive_root('F', fs::absolute("F").string());
+    // The fax server keeps its job file in its folder; a job never creates it.
+    data::RecordFile<FAX::Record> f(FAX::Decl());
+    f.set_name("F/KQXFXSVR/FAXHEAD.TPS");
+    ASSERT_TRUE(f.create().ok());
   }
   void TearDown() override { set_drive_root('F', ""); }
 
   // Runs a job of `pages` pages to its end.
   std::string run_job(int pages, FaxRunEnd end, const std::string& script = "",
-                      int32_t* id = nullptr) {
+                      int32_t* id = nullptr, const std::function<void()>& before_finish = {}) {
     ui::ScriptedFrontend fe;
     EXPECT_TRUE(fe.load(script).ok());
     ui::ScopedFrontend scope(&fe);
@@ -48,6 +53,7 @@ class FaxJobTest : public ::testing::Test {
       EXPECT_TRUE(name.ok());
       std::ofstream(*name, std::ios::binary) << "page";
     }
+    if (before_finish) before_finish();
     std::string state = job.finish(end);
     EXPECT_EQ(used, 0);
     EXPECT_FALSE(file.is_open());
@@ -210,6 +216,43 @@ TEST_F(FaxJobTest, TwoProcessesTakeDifferentIds) {
   }
   EXPECT_EQ(ids.size(), 2u * kJobs);
   EXPECT_EQ(*ids.rbegin(), 2 * kJobs);
+}
+
+// Another station holds the job file longer than the store's lock wait just when the job is
+// completed: the completion is tried again and the job is finished, never left half-made.
+TEST_F(FaxJobTest, ACompletionHeldUpByAnotherStationIsRetried) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t kid = -1;
+  auto lock_by_another_station = [&] {
+    kid = fork();
+    ASSERT_GE(kid, 0);
+    if (kid == 0) {
+      data::RecordFile<FAX::Record> other(FAX::Decl());
+      other.set_name("F/KQXFXSVR/FAXHEAD.TPS");
+      store::OpenMode deny_write;
+      deny_write.share = store::Share::DenyWrite;  // holds a lock while open
+      if (!other.open(deny_write).ok()) _exit(1);
+      if (write(ready[1], "x", 1) != 1) _exit(1);
+      sleep(7);  // beyond one lock wait of 5 seconds
+      other.close();
+      _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+  };
+  int32_t id = 0;
+  EXPECT_EQ(run_job(2, {true, false}, "", &id, lock_by_another_station), "submitted");
+  int st = 0;
+  waitpid(kid, &st, 0);
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  close(ready[0]);
+  close(ready[1]);
+  FAX::Record r;
+  ASSERT_TRUE(read_job(id, &r));
+  EXPECT_EQ(r.STATUS, 2);
+  EXPECT_EQ(r.STATUSGRP, 2);
+  EXPECT_EQ(r.PAGES, 2);
 }
 
 }  // namespace
