@@ -47,26 +47,28 @@ bool same_name(std::string_view a, std::string_view b) {
 
 struct Line {
   std::string text;  // without its line end
-  std::string eol;   // "\r\n", "\n" or "" (last line without one)
+  std::string eol;   // "\r\n", "\n", "\r" or "" (last line without one)
 };
 
-std::vector<Line> split_lines(const std::string& data) {
+// A UTF-8 byte order mark that an editor may put at the start of the file: not part of the
+// first line (the reader skips it too), and kept when the file is written again.
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// Lines as the reader sees them: each of "\r\n", "\n" and a lone "\r" ends a line.
+std::vector<Line> split_lines(std::string_view data) {
   std::vector<Line> lines;
   size_t i = 0;
   while (i < data.size()) {
-    size_t nl = data.find('\n', i);
+    size_t end = data.find_first_of("\r\n", i);
     Line l;
-    if (nl == std::string::npos) {
+    if (end == std::string_view::npos) {
       l.text = data.substr(i);
       i = data.size();
     } else {
-      l.text = data.substr(i, nl - i);
-      l.eol = "\n";
-      if (!l.text.empty() && l.text.back() == '\r') {
-        l.text.pop_back();
-        l.eol = "\r\n";
-      }
-      i = nl + 1;
+      l.text = data.substr(i, end - i);
+      size_t len = data.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+      l.eol = data.substr(end, len);
+      i = end + len;
     }
     lines.push_back(std::move(l));
   }
@@ -181,8 +183,17 @@ Status put_ini(std::string_view section, std::string_view key, std::string_view 
   if (!read_file(*path, &data, &missing) && !missing) {
     return Status(kSettingsWrite, "Cannot read settings file " + *path);
   }
-  std::vector<Line> lines = split_lines(data);
-  std::string eol = data.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+  std::string_view body = data;
+  bool bom = body.substr(0, kBom.size()) == kBom;
+  if (bom) body.remove_prefix(kBom.size());
+  std::vector<Line> lines = split_lines(body);
+  // New lines end as the file's first line does.
+  std::string eol = "\n";
+  for (const Line& l : lines)
+    if (!l.eol.empty()) {
+      eol = l.eol;
+      break;
+    }
 
   // Find the key in any section of that name (the reader merges them), and the end of the
   // first such section's entries: its last line that is neither blank nor a comment, so a
@@ -219,7 +230,7 @@ Status put_ini(std::string_view section, std::string_view key, std::string_view 
       lines.push_back(entry);
     }
   }
-  std::string out;
+  std::string out(bom ? kBom : std::string_view());
   out.reserve(data.size() + k.size() + value.size() + 8);
   for (const Line& l : lines) out += l.text + l.eol;
   return write_whole_file(*path, out);
