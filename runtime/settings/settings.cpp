@@ -1,10 +1,5 @@
 #include "runtime/settings/settings.h"
 
-// SimpleIni as a header-only reader of raw bytes: no character conversion (values are
-// Windows-1252 and pass through untouched), no link to the ICU-based library build.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +28,7 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// Names compare like SimpleIni compares them: ASCII letters without regard to case.
+// Names compare as ASCII letters without regard to case.
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -51,10 +46,10 @@ struct Line {
 };
 
 // A UTF-8 byte order mark that an editor may put at the start of the file: not part of the
-// first line (the reader skips it too), and kept when the file is written again.
+// first line, and kept when the file is written again.
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// Lines as the reader sees them: each of "\r\n", "\n" and a lone "\r" ends a line.
+// Each of "\r\n", "\n" and a lone "\r" ends a line.
 std::vector<Line> split_lines(std::string_view data) {
   std::vector<Line> lines;
   size_t i = 0;
@@ -73,6 +68,13 @@ std::vector<Line> split_lines(std::string_view data) {
     lines.push_back(std::move(l));
   }
   return lines;
+}
+
+// The lines of a settings file's data, after a byte order mark (reported in *bom).
+std::vector<Line> file_lines(std::string_view data, bool* bom) {
+  *bom = data.substr(0, kBom.size()) == kBom;
+  if (*bom) data.remove_prefix(kBom.size());
+  return split_lines(data);
 }
 
 // A section header's name, when the line is one.
@@ -156,13 +158,19 @@ std::string get_ini(std::string_view section, std::string_view key, std::string_
   std::string data;
   bool missing = false;
   if (!read_file(*path, &data, &missing)) return std::string(deflt);
-  CSimpleIniA ini;
-  ini.SetUnicode(false);
-  ini.SetMultiKey(true);  // a key written twice: the first one counts
-  if (ini.LoadData(data) < 0) return std::string(deflt);
-  std::string s(trim(section)), k(trim(key)), d(deflt);
-  const char* v = ini.GetValue(s.c_str(), k.c_str(), nullptr);
-  return v ? std::string(v) : d;
+  // The first matching key of any section of that name (sections of one name count as one).
+  std::string_view sec = trim(section), k = trim(key);
+  bool bom = false, in_section = false;
+  for (const Line& l : file_lines(data, &bom)) {
+    std::string_view name, lk;
+    size_t value_at = 0;
+    if (section_name(l.text, &name)) {
+      in_section = same_name(name, sec);
+    } else if (in_section && key_line(l.text, &lk, &value_at) && same_name(lk, k)) {
+      return std::string(trim(std::string_view(l.text).substr(value_at)));
+    }
+  }
+  return std::string(deflt);
 }
 
 Status put_ini(std::string_view section, std::string_view key, std::string_view value,
@@ -183,10 +191,8 @@ Status put_ini(std::string_view section, std::string_view key, std::string_view 
   if (!read_file(*path, &data, &missing) && !missing) {
     return Status(kSettingsWrite, "Cannot read settings file " + *path);
   }
-  std::string_view body = data;
-  bool bom = body.substr(0, kBom.size()) == kBom;
-  if (bom) body.remove_prefix(kBom.size());
-  std::vector<Line> lines = split_lines(body);
+  bool bom = false;
+  std::vector<Line> lines = file_lines(data, &bom);
   // New lines end as the file's first line does.
   std::string eol = "\n";
   for (const Line& l : lines)
