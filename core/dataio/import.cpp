@@ -85,9 +85,12 @@ class Importer {
   explicit Importer(const std::vector<std::string>& paths) : paths_(paths) {}
 
   Status run(std::ostream& report);
+  // Reads and checks the one input from `in`, storing nothing.
+  Status check(std::istream& in) { return read_stream(0, in); }
 
  private:
   Status read_input(int input);
+  Status read_stream(int input, std::istream& in);
   Status read_jsonl(int input, std::istream& in);
   Status read_csv(int input, std::istream& in);
   Target* target(std::string_view label);
@@ -130,6 +133,11 @@ Status Importer::read_input(int input) {
   const std::string& path = paths_[input];
   std::ifstream in(path, std::ios::binary);
   if (!in) return Status(kImportRead, path + ": cannot be read");
+  return read_stream(input, in);
+}
+
+Status Importer::read_stream(int input, std::istream& in) {
+  const std::string& path = paths_[input];
   std::string ext = upper(std::filesystem::path(path).extension().string());
   bool csv = ext == ".CSV";
   if (ext != ".CSV" && ext != ".JSONL" && ext != ".JSON" && ext != ".NDJSON") {
@@ -413,6 +421,12 @@ Status Importer::run(std::ostream& report) {
 Status ImportFiles(const std::vector<std::string>& paths, std::ostream& report) {
   Importer imp(paths);
   return imp.run(report);
+}
+
+Status CheckImportLines(std::string_view name, std::istream& in) {
+  const std::vector<std::string> paths{std::string(name)};
+  Importer imp(paths);
+  return imp.check(in);
 }
 
 }  // namespace tdx::core

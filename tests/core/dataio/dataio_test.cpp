@@ -304,6 +304,12 @@ TEST_P(BadImportTest, StopsWithTheLineAndStoresNothing) {
   EXPECT_EQ(s.code(), kImportRejected);
   EXPECT_EQ(s.text().rfind(std::string(c.path) + " " + c.error, 0), 0u) << s.text().substr(0, 300);
   EXPECT_LT(s.text().size(), 200u);  // a bad value is echoed short
+  // Checking the lines alone finds the same fault, except a duplicate key, found only when
+  // records are added.
+  if (s.text().find("duplicate key") == std::string::npos) {
+    std::istringstream in(text);
+    EXPECT_EQ(CheckImportLines(c.path, in).text(), s.text());
+  }
   EXPECT_EQ(report.str(), "");
   EXPECT_EQ(content("MFRDIST"), before);
   // MANUF did not exist: the import created it and removed it again.
