@@ -289,7 +289,8 @@ Status KeyedFile::sql_error(int rc, std::string_view what, int os) const {
   detail += ": " + std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   if (db) os = sqlite3_system_errno(db);
   // An interrupted writer's journal that this connection may not roll back: say so plainly.
-  if (rc == SQLITE_READONLY_ROLLBACK || (denied(os) && has_journal(name_))) {
+  bool opening = what == "open" || what == "recovery";
+  if (rc == SQLITE_READONLY_ROLLBACK || (opening && denied(os) && has_journal(name_))) {
     std::string why = ": the file needs recovery: an interrupted write left " + base_of(name_) +
                       "-journal, which only a station that may write the file and its folder "
                       "can roll back";
