@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -117,8 +118,15 @@ Status WriteSample(const std::string& dir, int scale, std::ostream& progress) {
   fs::remove_all(work, ec);
   if (target.has_parent_path() && target != target.root_path())
     fs::create_directories(target.parent_path(), ec);
-  if (ec || !fs::create_directory(work, ec) || ec) {
-    // No room beside the target (a folder we may not write in): write in place.
+  // A folder that is a mount point cannot change places with another.
+  struct stat here, above;
+  bool mount_point = ::stat(target.c_str(), &here) == 0 &&
+                     ::stat(target.parent_path().c_str(), &above) == 0 &&
+                     here.st_dev != above.st_dev;
+  if (mount_point || ec || !fs::create_directory(work, ec) || ec) {
+    // No room beside the target (a folder we may not write in, a mount point): write in place.
+    fs::remove_all(work, ec);
+    ec.clear();
     fs::create_directories(target, ec);
     if (ec) return Status(kSampleNoFolder, dir + ": " + ec.message());
     TDX_SAMPLE_TRY(write_set(root, w, progress));

@@ -26,7 +26,8 @@
 // any point leaves the old set or the new one; the next run removes a work folder left behind.
 // The folder `dir` is a new folder afterwards: a process whose working folder was `dir` sees the
 // new set after changing into it again (this process does so itself). Where no folder can be
-// made beside `dir`, the set is written in place as files one after the other.
+// made beside `dir`, or `dir` is a mount point, the set is written in place, file by file (a
+// killed run may then leave files of both sets).
 #pragma once
 
 #include <ostream>
