@@ -28,6 +28,7 @@
 // Both work on the working directory's files and are used by one thread at a time.
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ inline constexpr int kImportRead = 3102;        // an import file cannot be read
 inline constexpr int kExportBadRequest = 3103;  // unknown file, key or format
 
 Status ImportFiles(const std::vector<std::string>& paths, std::ostream& report);
+// Reads and checks the lines of one input as ImportFiles does (`name` stands for its file name,
+// whose extension chooses the format), opening and storing nothing: the Status ImportFiles would
+// give for a bad line, else Ok. A record that would break a unique key passes here; only adding
+// it finds that.
+Status CheckImportLines(std::string_view name, std::istream& in);
 Status ExportFile(std::string_view label, std::string_view key, std::string_view format,
                   std::ostream& out);
 

@@ -25,6 +25,48 @@ using dataio::FileCodec;
 
 constexpr std::chrono::milliseconds kLockWait{5000};
 
+// A line's values are scalars; a line nested deeper than this is refused while it is parsed.
+constexpr int kMaxNesting = 16;
+// A bad value is echoed with at most this many bytes of its JSON text.
+constexpr size_t kEchoBytes = 40;
+
+std::string echo(const nlohmann::json& v) {
+  std::string d = v.dump();
+  if (d.size() <= kEchoBytes) return d;
+  size_t n = kEchoBytes;
+  while (n > 0 && (static_cast<unsigned char>(d[n]) & 0xC0) == 0x80) --n;  // whole characters
+  return d.substr(0, n) + "...";
+}
+
+// One JSON line as an object, refusing what the JSON parser itself would take silently: nesting
+// past kMaxNesting, and a name given twice in the object (the parser keeps the last).
+Status parse_line(const std::string& text, nlohmann::json* out) {
+  using Event = nlohmann::json::parse_event_t;
+  bool too_deep = false;
+  std::vector<std::string> names;
+  std::string twice;
+  auto check = [&](int depth, Event ev, nlohmann::json& parsed) {
+    if ((ev == Event::object_start || ev == Event::array_start) && depth >= kMaxNesting) {
+      too_deep = true;
+      return false;
+    }
+    if (ev == Event::key && depth == 1 && twice.empty()) {
+      const std::string& name = parsed.get_ref<const std::string&>();
+      if (std::find(names.begin(), names.end(), name) != names.end()) twice = name;
+      names.push_back(name);
+    }
+    return true;
+  };
+  nlohmann::json& j = *out;
+  j = nlohmann::json::parse(text, check, false);
+  if (too_deep)
+    return Status(kImportRejected, "nested deeper than " + std::to_string(kMaxNesting) + " levels");
+  if (j.is_discarded() || !j.is_object())
+    return Status(kImportRejected, "not a JSON object (malformed, or text that is not UTF-8)");
+  if (!twice.empty()) return Status(kImportRejected, "field " + twice + " given twice");
+  return Status();
+}
+
 // The records bound for one data file, checked and ready to add.
 struct Target {
   std::shared_ptr<const store::FileDecl> decl;
@@ -43,9 +85,12 @@ class Importer {
   explicit Importer(const std::vector<std::string>& paths) : paths_(paths) {}
 
   Status run(std::ostream& report);
+  // Reads and checks the one input from `in`, storing nothing.
+  Status check(std::istream& in) { return read_stream(0, in); }
 
  private:
   Status read_input(int input);
+  Status read_stream(int input, std::istream& in);
   Status read_jsonl(int input, std::istream& in);
   Status read_csv(int input, std::istream& in);
   Target* target(std::string_view label);
@@ -88,6 +133,11 @@ Status Importer::read_input(int input) {
   const std::string& path = paths_[input];
   std::ifstream in(path, std::ios::binary);
   if (!in) return Status(kImportRead, path + ": cannot be read");
+  return read_stream(input, in);
+}
+
+Status Importer::read_stream(int input, std::istream& in) {
+  const std::string& path = paths_[input];
   std::string ext = upper(std::filesystem::path(path).extension().string());
   bool csv = ext == ".CSV";
   if (ext != ".CSV" && ext != ".JSONL" && ext != ".JSON" && ext != ".NDJSON") {
@@ -109,11 +159,8 @@ Status Importer::read_jsonl(int input, std::istream& in) {
     ++line;
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (text.find_first_not_of(" \t") == std::string::npos) continue;
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object())
-      return at(
-          input, line,
-          Status(kImportRejected, "not a JSON object (malformed, or text that is not UTF-8)"));
+    nlohmann::json j;
+    if (Status p = parse_line(text, &j); !p.ok()) return at(input, line, p);
     auto f = j.find("file");
     if (f == j.end() || !f->is_string())
       return at(input, line, Status(kImportRejected, "no \"file\" given"));
@@ -157,7 +204,7 @@ Status Importer::read_jsonl(int input, std::istream& in) {
         value = v.get<bool>() ? "1" : "0";
       } else {
         return at(input, line,
-                  Status(kImportRejected, "bad value for " + cf.name + ": " + v.dump()));
+                  Status(kImportRejected, "bad value for " + cf.name + ": " + echo(v)));
       }
       Status s = t->codec->set_text(*t->file, cf, value);
       if (!s.ok()) return at(input, line, s);
@@ -374,6 +421,12 @@ Status Importer::run(std::ostream& report) {
 Status ImportFiles(const std::vector<std::string>& paths, std::ostream& report) {
   Importer imp(paths);
   return imp.run(report);
+}
+
+Status CheckImportLines(std::string_view name, std::istream& in) {
+  const std::vector<std::string> paths{std::string(name)};
+  Importer imp(paths);
+  return imp.check(in);
 }
 
 }  // namespace tdx::core

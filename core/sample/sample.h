@@ -18,6 +18,16 @@
 //
 // Each file (the bid files together) is written in one transaction with the store's prepared
 // inserts. progress gets one line per file as it is written ("PRODBID: 999040 records").
+//
+// A run replaces the set as a whole: the new set is written into the work folder
+// "<dir>.sample-work" beside `dir`, together with a copy of every other file of `dir` (the
+// settings file, files the sample does not write, with their journals), and the work folder
+// then takes the place of `dir` in one rename (an exchange of the two names). A run killed at
+// any point leaves the old set or the new one; the next run removes a work folder left behind.
+// The folder `dir` is a new folder afterwards: a process whose working folder was `dir` sees the
+// new set after changing into it again (this process does so itself). Where no folder can be
+// made beside `dir`, or `dir` is a mount point, the set is written in place, file by file (a
+// killed run may then leave files of both sets).
 #pragma once
 
 #include <ostream>

@@ -1,6 +1,7 @@
 #include "runtime/picture/picture.h"
 
 #include <cctype>
+#include <climits>
 #include <mutex>
 #include <unordered_map>
 
@@ -61,6 +62,23 @@ std::string digits_of(unsigned __int128 v) {
     v /= 10;
   }
   return s;
+}
+
+// The magnitude of a number's whole part (truncated toward zero), in full: a 64-bit conversion
+// would wrap 18446744073709551617 around to 1.
+unsigned __int128 whole_magnitude(const Decimal& d) {
+  unsigned __int128 m = static_cast<unsigned __int128>(d.mantissa());
+  if (d.mantissa() < 0) m = 0 - m;
+  for (int s = d.scale(); s > 0; --s) m /= 10;
+  return m;
+}
+
+// The whole part of a number, held within +-LLONG_MAX so that a huge value stays out of range.
+long long whole(const Decimal& d) {
+  unsigned __int128 m = whole_magnitude(d);
+  long long n =
+      m > static_cast<unsigned __int128>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(m);
+  return d.negative() ? -n : n;
 }
 
 // Two-digit years fall within the 100 years from 80 years before the current year.
@@ -293,8 +311,9 @@ std::string Picture::format_number(const Value& v) const {
 }
 
 std::string Picture::format_date(const Value& v) const {
-  long long day = v.number().to_integer();
-  if (day <= 0 || day > INT32_MAX) return std::string();
+  long long day = whole(v.number());
+  if (day <= 0) return std::string();
+  if (day > INT32_MAX) return overflow();
   Ymd ymd = date_parts(static_cast<int32_t>(day));
   if (ymd.year > 9999) return overflow();
   std::string out;
@@ -334,7 +353,7 @@ std::string Picture::format_date(const Value& v) const {
 }
 
 std::string Picture::format_time(const Value& v) const {
-  long long t = v.number().to_integer();
+  long long t = whole(v.number());
   if (t <= 0) return std::string();
   if (t > 8640000) return overflow();
   Hms hms = time_parts(static_cast<int32_t>(t));
@@ -375,9 +394,8 @@ std::string Picture::format_pattern(const Value& v) const {
       if (is_digit(c)) digits += c;
     }
   } else {
-    long long n = v.number().to_integer();
-    if (n < 0) n = -n;
-    if (n != 0) digits = std::to_string(n);
+    unsigned __int128 n = whole_magnitude(v.number());
+    if (n != 0) digits = digits_of(n);
   }
   size_t positions = count_positions(templ_);
   if (digits.empty()) return std::string(static_cast<size_t>(width_), ' ');

@@ -1,10 +1,5 @@
 #include "runtime/settings/settings.h"
 
-// SimpleIni as a header-only reader of raw bytes: no character conversion (values are
-// Windows-1252 and pass through untouched), no link to the ICU-based library build.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +28,7 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// Names compare like SimpleIni compares them: ASCII letters without regard to case.
+// Names compare as ASCII letters without regard to case.
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -47,30 +42,39 @@ bool same_name(std::string_view a, std::string_view b) {
 
 struct Line {
   std::string text;  // without its line end
-  std::string eol;   // "\r\n", "\n" or "" (last line without one)
+  std::string eol;   // "\r\n", "\n", "\r" or "" (last line without one)
 };
 
-std::vector<Line> split_lines(const std::string& data) {
+// A UTF-8 byte order mark that an editor may put at the start of the file: not part of the
+// first line, and kept when the file is written again.
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// Each of "\r\n", "\n" and a lone "\r" ends a line.
+std::vector<Line> split_lines(std::string_view data) {
   std::vector<Line> lines;
   size_t i = 0;
   while (i < data.size()) {
-    size_t nl = data.find('\n', i);
+    size_t end = data.find_first_of("\r\n", i);
     Line l;
-    if (nl == std::string::npos) {
+    if (end == std::string_view::npos) {
       l.text = data.substr(i);
       i = data.size();
     } else {
-      l.text = data.substr(i, nl - i);
-      l.eol = "\n";
-      if (!l.text.empty() && l.text.back() == '\r') {
-        l.text.pop_back();
-        l.eol = "\r\n";
-      }
-      i = nl + 1;
+      l.text = data.substr(i, end - i);
+      size_t len = data.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+      l.eol = data.substr(end, len);
+      i = end + len;
     }
     lines.push_back(std::move(l));
   }
   return lines;
+}
+
+// The lines of a settings file's data, after a byte order mark (reported in *bom).
+std::vector<Line> file_lines(std::string_view data, bool* bom) {
+  *bom = data.substr(0, kBom.size()) == kBom;
+  if (*bom) data.remove_prefix(kBom.size());
+  return split_lines(data);
 }
 
 // A section header's name, when the line is one.
@@ -154,13 +158,19 @@ std::string get_ini(std::string_view section, std::string_view key, std::string_
   std::string data;
   bool missing = false;
   if (!read_file(*path, &data, &missing)) return std::string(deflt);
-  CSimpleIniA ini;
-  ini.SetUnicode(false);
-  ini.SetMultiKey(true);  // a key written twice: the first one counts
-  if (ini.LoadData(data) < 0) return std::string(deflt);
-  std::string s(trim(section)), k(trim(key)), d(deflt);
-  const char* v = ini.GetValue(s.c_str(), k.c_str(), nullptr);
-  return v ? std::string(v) : d;
+  // The first matching key of any section of that name (sections of one name count as one).
+  std::string_view sec = trim(section), k = trim(key);
+  bool bom = false, in_section = false;
+  for (const Line& l : file_lines(data, &bom)) {
+    std::string_view name, lk;
+    size_t value_at = 0;
+    if (section_name(l.text, &name)) {
+      in_section = same_name(name, sec);
+    } else if (in_section && key_line(l.text, &lk, &value_at) && same_name(lk, k)) {
+      return std::string(trim(std::string_view(l.text).substr(value_at)));
+    }
+  }
+  return std::string(deflt);
 }
 
 Status put_ini(std::string_view section, std::string_view key, std::string_view value,
@@ -181,8 +191,15 @@ Status put_ini(std::string_view section, std::string_view key, std::string_view 
   if (!read_file(*path, &data, &missing) && !missing) {
     return Status(kSettingsWrite, "Cannot read settings file " + *path);
   }
-  std::vector<Line> lines = split_lines(data);
-  std::string eol = data.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+  bool bom = false;
+  std::vector<Line> lines = file_lines(data, &bom);
+  // New lines end as the file's first line does.
+  std::string eol = "\n";
+  for (const Line& l : lines)
+    if (!l.eol.empty()) {
+      eol = l.eol;
+      break;
+    }
 
   // Find the key in any section of that name (the reader merges them), and the end of the
   // first such section's entries: its last line that is neither blank nor a comment, so a
@@ -219,7 +236,7 @@ Status put_ini(std::string_view section, std::string_view key, std::string_view 
       lines.push_back(entry);
     }
   }
-  std::string out;
+  std::string out(bom ? kBom : std::string_view());
   out.reserve(data.size() + k.size() + value.size() + 8);
   for (const Line& l : lines) out += l.text + l.eol;
   return write_whole_file(*path, out);

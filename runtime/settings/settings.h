@@ -4,7 +4,15 @@
 // when the file, the section or the key is missing. A key present with an empty value gives ""
 // (not the default). Blanks around names and values are ignored. Section and key names match
 // without regard to case (ASCII letters). When a key is written twice in a section, the first
-// one counts. Values are Windows-1252 text, taken as they stand (no quotes or comments removed).
+// one counts; sections of one name count as one. Values are Windows-1252 text, taken as they
+// stand (no quotes or comments removed).
+//
+// The file's lines: each of CR LF, LF and a lone CR ends a line; a UTF-8 byte order mark at the
+// start of the file is skipped (and kept when the file is written); a NUL byte is an ordinary
+// character. A line whose first non-blank character is "[" and that has a "]" is a section
+// header (the name between them, blanks trimmed; anything after "]" ignored); a line starting
+// with ";" or "#" is a comment; a line with "=" after a non-empty name is a key; every other line
+// is ignored (a "[" line without "]" among them: its keys stay in the section before it).
 //
 // Writing (PUTINI): put_ini(section, key, value, file) changes the value of the first matching
 // key in place, or adds "key=value" at the end of the section's entries, or adds the section at
@@ -22,9 +30,11 @@
 // process writing the same file at the same moment (the last writer wins, as with the product's
 // own settings files).
 //
-// The reader is SimpleIni. Its writer is not used because it rewrites the whole file in its own
-// layout (dropping lines without "=", a comment at the end of the file and duplicate keys), and
-// a settings file is shared with the product's other programs.
+// The reader and the writer share one reading of the lines, so what put_ini wrote, get_ini reads
+// back, whatever else the file holds. (A general INI library was not used: its writer rewrites
+// the whole file in its own layout, dropping lines without "=", a comment at the end of the file
+// and duplicate keys, and its reader differs from any line-keeping writer on odd lines, such as a
+// "[" line without "]", a byte order mark or a NUL byte.)
 #pragma once
 
 #include <string>

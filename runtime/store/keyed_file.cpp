@@ -83,9 +83,15 @@ int64_t decimal_key(const Decimal& d, int places) {
 
 void bind_value(sqlite3_stmt* st, int i, const KeyValue& v) {
   switch (v.index()) {
-    case 0: sqlite3_bind_null(st, i); break;
-    case 1: sqlite3_bind_int64(st, i, std::get<1>(v)); break;
-    case 2: sqlite3_bind_double(st, i, std::get<2>(v)); break;
+    case 0:
+      sqlite3_bind_null(st, i);
+      break;
+    case 1:
+      sqlite3_bind_int64(st, i, std::get<1>(v));
+      break;
+    case 2:
+      sqlite3_bind_double(st, i, std::get<2>(v));
+      break;
     case 3: {
       const std::string& s = std::get<3>(v);
       sqlite3_bind_blob(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
@@ -96,9 +102,12 @@ void bind_value(sqlite3_stmt* st, int i, const KeyValue& v) {
 
 KeyValue column_value(sqlite3_stmt* st, int i) {
   switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL: return std::monostate();
-    case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(st, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(st, i);
+    case SQLITE_NULL:
+      return std::monostate();
+    case SQLITE_INTEGER:
+      return static_cast<int64_t>(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(st, i);
     default: {
       const void* p = sqlite3_column_blob(st, i);
       int n = sqlite3_column_bytes(st, i);
@@ -127,6 +136,31 @@ struct Resetter {
 
 Status errno_status(int code, int err, const std::string& detail) {
   return fail(make_error(code, detail + ": " + std::strerror(err)), err);
+}
+
+bool denied(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
+// A journal left by an interrupted writer ("hot"): it must be rolled back into the file before
+// anyone reads it, and that needs write access to the file and its folder.
+bool has_journal(const std::string& path) {
+  struct stat st;
+  return stat((path + "-journal").c_str(), &st) == 0 && st.st_size > 0;
+}
+
+// Rolls a hot journal back with a read/write connection of its own (SQLite recovers on the
+// first read); used by a station that opens the file read-only. Returns SQLite's code and, in
+// *os, the system's errno of a failure.
+int roll_back_journal(const std::string& path, int wait_ms, int* os) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, wait_ms);
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  }
+  *os = db ? sqlite3_system_errno(db) : 0;
+  sqlite3_close_v2(db);
+  return rc;
 }
 
 }  // namespace
@@ -189,14 +223,20 @@ std::vector<KeyValue> KeyedFile::key_values(int k) const {
         std::string_view s(reinterpret_cast<const char*>(p), f.size);
         if (f.type == FieldType::CString) s = cstring_view(s.data(), s.size());
         s = clip(s);
-        if (s.empty()) any_blank = true; else all_blank = false;
+        if (s.empty())
+          any_blank = true;
+        else
+          all_blank = false;
         out.emplace_back(key.nocase() ? upper(s) : std::string(s));
         break;
       }
       case FieldType::Real: {
         double d;
         std::memcpy(&d, p, 8);
-        if (d == 0) any_blank = true; else all_blank = false;
+        if (d == 0)
+          any_blank = true;
+        else
+          all_blank = false;
         out.emplace_back(d);
         break;
       }
@@ -204,7 +244,10 @@ std::vector<KeyValue> KeyedFile::key_values(int k) const {
         VarRef r{f.type, const_cast<unsigned char*>(p), f.size, f.digits, f.places};
         Decimal d = r.get().number();
         int64_t v = f.type == FieldType::Decimal ? decimal_key(d, f.places) : d.to_integer();
-        if (v == 0) any_blank = true; else all_blank = false;
+        if (v == 0)
+          any_blank = true;
+        else
+          all_blank = false;
         out.emplace_back(v);
         break;
       }
@@ -240,21 +283,35 @@ void KeyedFile::set_route(sqlite3* db, std::string schema) {
   ahead_.clear();
 }
 
-Status KeyedFile::sql_error(int rc, std::string_view what) const {
+Status KeyedFile::sql_error(int rc, std::string_view what, int os) const {
   sqlite3* db = route_ ? route_ : db_;
   std::string detail = name_ + ": " + std::string(what);
-  if (db) detail += ": " + std::string(sqlite3_errmsg(db));
-  int os = db ? sqlite3_system_errno(db) : 0;
+  detail += ": " + std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  if (db) os = sqlite3_system_errno(db);
+  // An interrupted writer's journal that this connection may not roll back: say so plainly.
+  bool opening = what == "open" || what == "recovery";
+  if (rc == SQLITE_READONLY_ROLLBACK || (opening && denied(os) && has_journal(name_))) {
+    std::string why = ": the file needs recovery: an interrupted write left " + base_of(name_) +
+                      "-journal, which only a station that may write the file and its folder "
+                      "can roll back";
+    return fail(make_error(kAccessDenied, name_ + ": " + std::string(what) + why), os);
+  }
   switch (rc & 0xFF) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return fail(make_error(kFileLocked, detail));
-    case SQLITE_CONSTRAINT: return fail(make_error(kDuplicateKey, detail));
-    case SQLITE_NOTADB: return fail(make_error(kInvalidFile, detail));
-    case SQLITE_CORRUPT: return fail(make_error(kDamagedFile, detail));
+    case SQLITE_LOCKED:
+      return fail(make_error(kFileLocked, detail));
+    case SQLITE_CONSTRAINT:
+      return fail(make_error(kDuplicateKey, detail));
+    case SQLITE_NOTADB:
+      return fail(make_error(kInvalidFile, detail));
+    case SQLITE_CORRUPT:
+      return fail(make_error(kDamagedFile, detail));
     case SQLITE_READONLY:
     case SQLITE_PERM:
-    case SQLITE_AUTH: return fail(make_error(kAccessDenied, detail), os);
-    default: return fail(make_error(kFileSystemError, detail), os);
+    case SQLITE_AUTH:
+      return fail(make_error(kAccessDenied, detail), os);
+    default:
+      return fail(make_error(denied(os) ? kAccessDenied : kFileSystemError, detail), os);
   }
 }
 
@@ -281,38 +338,53 @@ Status KeyedFile::open_connection(bool check_keys) {
   if (stat(name_.c_str(), &st) != 0) {
     int err = errno;
     if (err == ENOENT) return fail(make_error(kFileNotFound, name_), err);
-    return errno_status(err == EACCES ? kAccessDenied : kFileSystemError, err, name_);
+    return errno_status(denied(err) ? kAccessDenied : kFileSystemError, err, name_);
   }
   bool read_only = mode_.access == Access::ReadOnly;
   if (access(name_.c_str(), read_only ? R_OK : (R_OK | W_OK)) != 0)
     return errno_status(kAccessDenied, errno, name_);
   remove_stale_super_journals(name_);
-  int flags = (read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(name_.c_str(), &db, flags, nullptr);
-  if (rc != SQLITE_OK) {
-    int os = db ? sqlite3_system_errno(db) : 0;
-    sqlite3_close_v2(db);
-    return fail(make_error(kFileSystemError, name_), os);
-  }
-  db_ = db;
-  set_route(db_, "main");
-  sqlite3_extended_result_codes(db_, 1);
   // A lock left by an interrupted writer is recovered by the first read (SQLite rolls the hot
   // journal back); "Recover=N" lets that first read wait up to N seconds.
   int wait = std::max(lock_wait_ms_, recover_seconds_ * 1000);
   recover_seconds_ = 0;
-  sqlite3_busy_timeout(db_, wait);
-  Status s = check_schema(check_keys);
+  int flags = (read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+  int rc = SQLITE_OK;
+  Status s;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    sqlite3* db = nullptr;
+    rc = sqlite3_open_v2(name_.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+      int os = db ? sqlite3_system_errno(db) : 0;
+      sqlite3_close_v2(db);
+      return fail(make_error(denied(os) ? kAccessDenied : kFileSystemError, name_), os);
+    }
+    db_ = db;
+    set_route(db_, "main");
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, wait);
+    s = check_schema(check_keys);
+    // A read-only connection cannot roll a hot journal back: recover it with a read/write
+    // connection of our own, then read again.
+    if (s.ok() || !read_only || attempt > 0 ||
+        sqlite3_extended_errcode(db_) != SQLITE_READONLY_ROLLBACK)
+      break;
+    drop_statements();
+    sqlite3_close_v2(db_);
+    db_ = route_ = nullptr;
+    int os = 0;
+    int r = roll_back_journal(name_, wait, &os);
+    if (r != SQLITE_OK) return sql_error(r, "recovery", os);
+  }
   if (s.ok() && mode_.share != Share::DenyNone) {
     // Other share modes hold a lock for as long as the file is open: deny-all an exclusive
     // one, deny-write / deny-read a shared one (see docs/store.md for what that means).
     exec_all(db_, "PRAGMA locking_mode=EXCLUSIVE", &rc);
     if (rc == SQLITE_OK)
-      exec_all(db_,
-               mode_.share == Share::DenyAll ? "BEGIN EXCLUSIVE; COMMIT"
-                                             : "SELECT count(*) FROM meta",
-               &rc);
+      exec_all(
+          db_,
+          mode_.share == Share::DenyAll ? "BEGIN EXCLUSIVE; COMMIT" : "SELECT count(*) FROM meta",
+          &rc);
     if (rc != SQLITE_OK) s = sql_error(rc, "share mode");
   }
   sqlite3_busy_timeout(db_, lock_wait_ms_);
@@ -330,9 +402,9 @@ Status KeyedFile::check_schema(bool check_keys) {
   if (rc != SQLITE_OK) {
     int code = rc & 0xFF;
     sqlite3_finalize(st);
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_IOERR ||
-        code == SQLITE_CANTOPEN)
-      return sql_error(rc, "open");
+    // SQLite's own verdict where it has one (damaged, locked, no rights, needs recovery);
+    // a database without our table, or no database at all, is not a store file.
+    if (code != SQLITE_ERROR && code != SQLITE_NOTADB) return sql_error(rc, "open");
     return fail(make_error(kInvalidFile, name_ + ": not a store file"));
   }
   std::map<std::string, std::string> meta;
@@ -349,8 +421,8 @@ Status KeyedFile::check_schema(bool check_keys) {
   if (!ieq(meta["keys"], decl_->key_signature()))
     return fail(make_error(kInvalidKeyFile, name_ + ": the keys differ from the declaration"));
   rc = sqlite3_prepare_v2(
-      db_, "SELECT name FROM main.sqlite_schema WHERE type='index' AND tbl_name='data'", -1,
-      &st, nullptr);
+      db_, "SELECT name FROM main.sqlite_schema WHERE type='index' AND tbl_name='data'", -1, &st,
+      nullptr);
   std::vector<std::string> have;
   while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
     have.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
@@ -368,12 +440,18 @@ Status KeyedFile::create(bool replace) {
   static std::atomic<int> counter{0};
   std::string tmp = name_ + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
   unlink(tmp.c_str());
+  // The file is made here rather than by SQLite, whose own errno after a refused create is that
+  // of a later probe ("No such file" in a read-only folder).
+  int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno_status(denied(errno) ? kAccessDenied : kFileSystemError, errno, name_);
+  ::close(fd);
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) {
     int os = db ? sqlite3_system_errno(db) : errno;
     sqlite3_close_v2(db);
-    return fail(make_error(os == EACCES ? kAccessDenied : kFileSystemError,
+    unlink(tmp.c_str());
+    return fail(make_error(denied(os) ? kAccessDenied : kFileSystemError,
                            name_ + ": " + (os ? std::strerror(os) : "cannot create")),
                 os);
   }
@@ -395,7 +473,7 @@ Status KeyedFile::create(bool replace) {
   int e = errno;
   unlink(tmp.c_str());
   if (r != 0 && !(e == EEXIST && !replace))
-    return errno_status(e == EACCES ? kAccessDenied : kFileSystemError, e, name_);
+    return errno_status(denied(e) ? kAccessDenied : kFileSystemError, e, name_);
   clear_last_error();
   return Status::Ok();
 }
@@ -520,8 +598,8 @@ Status KeyedFile::read_seq(bool forward) {
     int key = seq_key_;
     bool from_start = seq_ == SeqState::Start;
     std::string cols = key >= 0 ? schema::key_columns(*decl_, key) + ",id" : "id";
-    std::string tag = std::string(forward ? "n" : "p") + (from_start ? "s" : "a") +
-                      std::to_string(key);
+    std::string tag =
+        std::string(forward ? "n" : "p") + (from_start ? "s" : "a") + std::to_string(key);
     sqlite3_stmt* st = stmts_.count(tag) ? stmts_[tag] : nullptr;
     if (!st) {
       std::string where = key >= 0 ? schema::opt_term(*decl_, key) : std::string();
@@ -557,8 +635,8 @@ Status KeyedFile::read_seq(bool forward) {
     }
     sqlite3_bind_int(st, i, quickscan_ ? kQuickscanBatch : 1);
     std::vector<Row> rows;
-    Status s = step_rows(st, key >= 0 ? static_cast<int>(decl_->keys[key].components.size()) : 0,
-                         &rows);
+    Status s =
+        step_rows(st, key >= 0 ? static_cast<int>(decl_->keys[key].components.size()) : 0, &rows);
     if (!s.ok()) return s;
     if (rows.empty()) return fail(make_error(kRecordNotAvailable, name_));
     for (Row& r : rows) ahead_.push_back(std::move(r));
@@ -600,8 +678,9 @@ Status KeyedFile::reget(const Position& pos) {
                   : 0;
   std::string tag = "byid" + std::to_string(nkeys ? key : -1);
   sqlite3_stmt* st = stmts_.count(tag) ? stmts_[tag] : nullptr;
-  if (!st) st = stmt(tag, "SELECT " + select_list(*decl_, nkeys ? key : -1) + " FROM " + table() +
-                              " WHERE id=?");
+  if (!st)
+    st = stmt(tag, "SELECT " + select_list(*decl_, nkeys ? key : -1) + " FROM " + table() +
+                       " WHERE id=?");
   if (!st) return sql_error(sqlite3_errcode(route_), "reget");
   Resetter reset{st};
   sqlite3_bind_int64(st, 1, id);
@@ -773,7 +852,8 @@ Status KeyedFile::send(std::string_view option) {
     return Status::Ok();
   }
   int n = 0;
-  if (name == "RECOVER" && number(&n)) return db_ ? do_recover(n) : (recover_seconds_ = n, Status());
+  if (name == "RECOVER" && number(&n))
+    return db_ ? do_recover(n) : (recover_seconds_ = n, Status());
   if (name == "LOCKWAIT" && number(&n)) {
     lock_wait_ms_ = n * 1000;
     if (db_) sqlite3_busy_timeout(db_, lock_wait_ms_);
@@ -794,14 +874,17 @@ Status KeyedFile::do_recover(int seconds) {
 
 Status KeyedFile::build_keys() {
   bool was_open = db_ != nullptr;
-  if (in_transaction_) return fail(make_error(kTransactionActive, name_ + ": build in a transaction"));
+  if (in_transaction_)
+    return fail(make_error(kTransactionActive, name_ + ": build in a transaction"));
   if (!was_open) {
     Status s = open_connection(false);
     if (!s.ok()) return s;
   }
   auto finish = [&](Status s) {
-    if (!was_open) close();
-    else drop_statements(), route_ = db_;
+    if (!was_open)
+      close();
+    else
+      drop_statements(), route_ = db_;
     return s;
   };
   drop_statements();
@@ -823,18 +906,18 @@ Status KeyedFile::build_keys() {
     for (size_t j = 0; j < decl_->keys[k].components.size(); ++j) marks += ",?";
   }
   sqlite3_stmt *rd = nullptr, *wr = nullptr;
-  sqlite3_prepare_v2(db_, ("SELECT " + read_cols + " FROM main.data ORDER BY id").c_str(), -1,
-                     &rd, nullptr);
-  sqlite3_prepare_v2(db_, ("INSERT INTO data_new(" + cols + ") VALUES(" + marks + ")").c_str(),
-                     -1, &wr, nullptr);
+  sqlite3_prepare_v2(db_, ("SELECT " + read_cols + " FROM main.data ORDER BY id").c_str(), -1, &rd,
+                     nullptr);
+  sqlite3_prepare_v2(db_, ("INSERT INTO data_new(" + cols + ") VALUES(" + marks + ")").c_str(), -1,
+                     &wr, nullptr);
   Status s;
   if (!rd || !wr) s = sql_error(sqlite3_errcode(db_), "build keys");
   std::vector<unsigned char> saved = rec_;
   while (s.ok() && (rc = sqlite3_step(rd)) == SQLITE_ROW) {
     std::string rec = column_blob(rd, 2);
     if (rec.size() != rec_.size()) {
-      s = fail(make_error(kDamagedFile, name_ + ": record " +
-                                            std::to_string(sqlite3_column_int64(rd, 0))));
+      s = fail(make_error(kDamagedFile,
+                          name_ + ": record " + std::to_string(sqlite3_column_int64(rd, 0))));
       break;
     }
     std::memcpy(rec_.data(), rec.data(), rec.size());

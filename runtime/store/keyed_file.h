@@ -190,7 +190,9 @@ class KeyedFile {
   Status step_rows(sqlite3_stmt* st, int nkeys, std::vector<Row>* out);
   void load(const Row& r);
   Status read_seq(bool forward);
-  Status sql_error(int rc, std::string_view what) const;
+  // The store's code for SQLite's result rc; `os` is the system's errno when no connection is
+  // open to ask.
+  Status sql_error(int rc, std::string_view what, int os = 0) const;
   Status check_memos() const;
   bool in_txn() const;
   std::string table() const;

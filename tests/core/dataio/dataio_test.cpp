@@ -239,6 +239,15 @@ const BadImport kBadImports[] = {
      "line 1: bad time for HEA:OPEN_TIME: \"24:00\""},
     {"not json", "a.jsonl", "{\"file\":\"MFRDIST\"}\n{\"file\":\"MFRDIST\",\n",
      "line 2: not a JSON object"},
+    {"same field twice", "a.jsonl",
+     "{\"file\":\"MFRDIST\",\"MDX:MANUF_NAME\":\"X\",\"MDX:MANUF_NAME\":\"Y\"}\n",
+     "line 1: field MDX:MANUF_NAME given twice"},
+    {"file twice", "a.jsonl", "{\"file\":\"MFRDIST\",\"file\":\"MANUF\"}\n",
+     "line 1: field file given twice"},
+    {"nested 100000 deep", "a.jsonl",
+     "{\"file\":\"MFRDIST\",\"MDX:MANUF_NAME\":", "line 1: nested deeper than 16 levels"},
+    {"long bad value", "a.jsonl", "{\"file\":\"MFRDIST\",\"MDX:MANUF_NAME\":",
+     "line 1: bad value for MDX:MANUF_NAME: [\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
     {"field twice", "a.jsonl",
      "{\"file\":\"MFRDIST\",\"MDX:MANUF_NAME\":\"A\",\"manuf_name\":\"B\"}\n",
      "line 1: field MDX:MANUF_NAME given twice"},
@@ -285,12 +294,22 @@ TEST_P(BadImportTest, StopsWithTheLineAndStoresNothing) {
         "{\"file\":\"MFRDIST\",\"MDX:MANUF_NAME\":\"Good\",\"MDX:DISTRI_NAME\":\"Dist\"}\n");
   std::string text = c.text;
   if (std::string(c.name) == "memo too long") text += std::string(121, 'x') + "\"}\n";
+  if (std::string(c.name) == "nested 100000 deep")
+    text += std::string(100000, '[') + std::string(100000, ']') + "}\n";
+  if (std::string(c.name) == "long bad value") text += "[\"" + std::string(100000, 'x') + "\"]}\n";
   write(c.path, text);
 
   std::ostringstream report;
   Status s = ImportFiles({"good.jsonl", c.path}, report);
   EXPECT_EQ(s.code(), kImportRejected);
-  EXPECT_EQ(s.text().rfind(std::string(c.path) + " " + c.error, 0), 0u) << s.text();
+  EXPECT_EQ(s.text().rfind(std::string(c.path) + " " + c.error, 0), 0u) << s.text().substr(0, 300);
+  EXPECT_LT(s.text().size(), 200u);  // a bad value is echoed short
+  // Checking the lines alone finds the same fault, except a duplicate key, found only when
+  // records are added.
+  if (s.text().find("duplicate key") == std::string::npos) {
+    std::istringstream in(text);
+    EXPECT_EQ(CheckImportLines(c.path, in).text(), s.text());
+  }
   EXPECT_EQ(report.str(), "");
   EXPECT_EQ(content("MFRDIST"), before);
   // MANUF did not exist: the import created it and removed it again.

@@ -3,8 +3,13 @@
 #include "core/sample/sample.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -356,6 +361,56 @@ TEST_F(SampleTest, SmallSetExercisesEveryReportFeature) {
   EXPECT_EQ(get_ini("AwardLetterOffsets", "HorizAdj", "", ini), "0.25");
   EXPECT_EQ(get_ini("SpecDistrQuote", "SpecialRmks", "NONE", ini),
             "All prices subject to brand approval.");
+}
+
+// A progress stream that kills its own process with SIGKILL after `lines` lines.
+class KillAfter : public std::streambuf {
+ public:
+  explicit KillAfter(int lines) : left_(lines) {}
+
+ protected:
+  int overflow(int c) override {
+    if (c == '\n' && --left_ == 0) kill(getpid(), SIGKILL);
+    return c;
+  }
+
+ private:
+  int left_;
+};
+
+TEST_F(SampleTest, AKilledRunLeavesTheOldSetOrTheNewOne) {
+  auto old_set = snapshot(write("old", 1));
+  std::ostringstream lines;
+  ASSERT_TRUE(WriteSample((root_ / "new").string(), 2, lines).ok());
+  auto new_set = snapshot(root_ / "new");
+  const std::string text = lines.str();
+  int steps = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  ASSERT_GT(steps, 3);
+  fs::path d = root_ / "set";
+  // Killed after the first file, after the bid files, after the settings (just
+  // before the new set takes the old one's place); then a whole run over what was left.
+  for (int kill_at : {1, steps - 1, steps, 0}) {
+    SCOPED_TRACE(kill_at);
+    write("set", 1);
+    {
+      std::ofstream(d / "NOTES.TXT") << "kept\n";
+      std::ofstream(d / "TENDIX.INI", std::ios::app) << "[Mine]\nKey=kept\n";
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+      KillAfter buf(kill_at);
+      std::ostream progress(&buf);
+      _exit(WriteSample(d.string(), 2, progress).ok() ? 0 : 1);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_EQ(kill_at == 0, WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+    auto now = snapshot(d);
+    EXPECT_TRUE(now == (kill_at == 0 ? new_set : old_set)) << "a mixed set";
+    EXPECT_EQ(get_ini("Mine", "Key", "", (d / "TENDIX.INI").string()), "kept");
+    EXPECT_TRUE(fs::exists(d / "NOTES.TXT"));
+  }
+  EXPECT_FALSE(fs::exists(root_ / "set.sample-work"));
 }
 
 TEST_F(SampleTest, ScaleOutsideTheRangeIsRefused) {

@@ -102,6 +102,40 @@ TEST(Settings, WriteCreatesTheFileAndSurvivesAMissingLastLineEnd) {
   EXPECT_EQ(slurp("noeol.ini"), "[A]\nx=1\ny=2\n[B]\nz=3\n");
 }
 
+// Files that editors of other systems leave: a byte order mark, old Mac line ends, a NUL byte,
+// a broken section header. What the writer changes, the reader reads back, in the file's own
+// style and without a second section.
+TEST(Settings, OddFilesReadBackWhatWasWritten) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string before, after;
+  } cases[] = {
+      {"bom", "\xEF\xBB\xBF[Alternate]\nCompany=Old\n",
+       "\xEF\xBB\xBF[Alternate]\nCompany=New\nPhone=1\n[Other]\nk=v\n"},
+      {"cr", "[Alternate]\rCompany=Old\r[Next]\rx=1\r",
+       "[Alternate]\rCompany=New\rPhone=1\r[Next]\rx=1\r[Other]\rk=v\r"},
+      {"bom and crlf", "\xEF\xBB\xBF[Alternate]\r\nCompany=Old",
+       "\xEF\xBB\xBF[Alternate]\r\nCompany=New\r\nPhone=1\r\n[Other]\r\nk=v\r\n"},
+      {"[ without ]", "[Alternate]\n[=Acm\nCompany=Old\n",
+       "[Alternate]\n[=Acm\nCompany=New\nPhone=1\n[Other]\nk=v\n"},
+      {"nul", "x\0y\n[Alternate]\nCompany=Old\n"s,
+       "x\0y\n[Alternate]\nCompany=New\nPhone=1\n[Other]\nk=v\n"s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    spit("odd.ini", c.before);
+    EXPECT_EQ(get_ini("Alternate", "Company", "", "odd.ini"), "Old");
+    ASSERT_TRUE(put_ini("Alternate", "Company", "New", "odd.ini"));
+    ASSERT_TRUE(put_ini("Alternate", "Phone", "1", "odd.ini"));
+    ASSERT_TRUE(put_ini("Other", "k", "v", "odd.ini"));
+    ASSERT_TRUE(put_ini("Alternate", "Company", "New", "odd.ini"));  // again: no change
+    EXPECT_EQ(get_ini("Alternate", "Company", "", "odd.ini"), "New");
+    EXPECT_EQ(get_ini("Alternate", "Phone", "", "odd.ini"), "1");
+    EXPECT_EQ(slurp("odd.ini"), c.after);
+  }
+}
+
 TEST(Settings, RefusesWhatWouldCorruptTheFile) {
   spit("safe.ini", "[A]\nx=1\n");
   const char* bad[][2] = {{"A", "x\n[Evil]"}, {"A]", "x"}, {"A", "k=v"}, {"", "x"}, {"A", ""}};

@@ -1,12 +1,18 @@
 // Single-process behaviour of KeyedFile: keys, memos, reading orders, positions, files.
 #include "runtime/store/keyed_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,7 +54,8 @@ class KeyedFileTest : public ::testing::Test {
   std::vector<std::string> scan(int key, bool forward = true) {
     std::vector<std::string> out;
     EXPECT_TRUE(key < 0 ? f_->set_file().ok() : f_->set(key).ok());
-    while ((forward ? f_->next() : f_->previous()).ok()) out.push_back(std::string(clip(str("CODE"))));
+    while ((forward ? f_->next() : f_->previous()).ok())
+      out.push_back(std::string(clip(str("CODE"))));
     EXPECT_EQ(last_error().code, kRecordNotAvailable);
     return out;
   }
@@ -78,8 +85,11 @@ TEST_F(KeyedFileTest, KeyAttributes) {
   struct Case {
     const char* code;
     int want;
-  } cases[] = {{"b1", kDuplicateKey}, {"B1   ", kDuplicateKey}, {"a3", kDuplicateKey},
-               {"B2", kNoError},     {" B1", kNoError}};
+  } cases[] = {{"b1", kDuplicateKey},
+               {"B1   ", kDuplicateKey},
+               {"a3", kDuplicateKey},
+               {"B2", kNoError},
+               {" B1", kNoError}};
   for (const Case& c : cases) {
     Status s = add("gamma", c.code);
     EXPECT_EQ(s.code(), c.want) << c.code << ": " << s.ToString();
@@ -169,13 +179,15 @@ TEST_F(KeyedFileTest, PutRewritesTheLastRecordRead) {
 }
 
 TEST_F(KeyedFileTest, SetFromValuesAndReadBackwards) {
-  for (int q : {10, 20, 20, 30, 40}) ASSERT_TRUE(add("s", "C" + std::to_string(q) + "_" + std::to_string(*f_->records()), q).ok());
+  for (int q : {10, 20, 20, 30, 40})
+    ASSERT_TRUE(add("s", "C" + std::to_string(q) + "_" + std::to_string(*f_->records()), q).ok());
   auto from = [&](int qty, bool forward) {
     f_->clear();
     EXPECT_TRUE(f_->set_value("QTY", Value(qty)).ok());
     EXPECT_TRUE(f_->set_from(kByQty).ok());
     V out;
-    while ((forward ? f_->next() : f_->previous()).ok()) out.push_back(std::string(clip(str("CODE"))));
+    while ((forward ? f_->next() : f_->previous()).ok())
+      out.push_back(std::string(clip(str("CODE"))));
     return out;
   };
   EXPECT_EQ(from(20, true), (V{"C20_1", "C20_2", "C30_3", "C40_4"}));
@@ -316,13 +328,148 @@ TEST(KeyedFileFiles, ChangedDeclarations) {
   EXPECT_EQ(j.open().code(), kInvalidFile);
 }
 
+// --- files left behind by an interrupted writer, damaged files, folders without rights -------
+
+// A new file with `rows` records.
+void fill(const std::string& file, int rows) {
+  KeyedFile f(item_decl(file));
+  ASSERT_TRUE(f.create(true).ok());
+  ASSERT_TRUE(f.open().ok());
+  for (int i = 0; i < rows; ++i) {
+    f.clear();
+    ASSERT_TRUE(f.set_value("CODE", Value("K" + std::to_string(i))).ok());
+    ASSERT_TRUE(f.set_value("NAME", Value(std::string(18, 'n'))).ok());
+    ASSERT_TRUE(f.add().ok());
+  }
+}
+
+// A writer killed in the middle of a transaction, after it had already written into the file
+// itself (a tiny page cache spills): the file is half-changed and its journal is hot.
+void kill_mid_write(const std::string& file) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN; DELETE FROM data;", nullptr, nullptr, nullptr);
+    (void)!write(ready[1], "x", 1);
+    pause();
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_EQ(access((file + "-journal").c_str(), F_OK), 0);
+}
+
+void write_random(const std::string& path, size_t n) {
+  std::mt19937 gen(7);
+  std::ofstream out(path, std::ios::binary);
+  for (size_t i = 0; i < n; ++i) out.put(static_cast<char>(gen()));
+}
+
+const OpenMode kReadOnly{Access::ReadOnly, Share::DenyNone};
+
+TEST(KeyedFileFiles, AReadOnlyOpenRecoversAnInterruptedWrite) {
+  struct Case {
+    const char* what;
+    void (*journal)(const std::string&);
+  } cases[] = {
+      {"killed writer", [](const std::string& f) { kill_mid_write(f); }},
+      {"journal of random bytes", [](const std::string& f) { write_random(f + "-journal", 2000); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fill("HOT.DAT", 300);
+    c.journal("HOT.DAT");
+    KeyedFile f(item_decl("HOT.DAT"));
+    Status s = f.open(kReadOnly);
+    ASSERT_TRUE(s.ok()) << s.ToString();
+    EXPECT_EQ(*f.records(), 300);
+    f.clear();
+    ASSERT_TRUE(f.set_value("CODE", Value("K299")).ok());
+    EXPECT_TRUE(f.get(kByCode).ok());
+    f.close();
+    EXPECT_NE(access("HOT.DAT-journal", F_OK), 0);
+  }
+}
+
+TEST(KeyedFileFiles, DamagedFilesAndFoldersWithoutRightsSayWhatIsWrong) {
+  fill("CUT.DAT", 300);
+  struct stat st;
+  ASSERT_EQ(stat("CUT.DAT", &st), 0);
+  ASSERT_EQ(truncate("CUT.DAT", st.st_size / 2), 0);
+  for (OpenMode mode : {OpenMode{}, kReadOnly}) {
+    KeyedFile cut(item_decl("CUT.DAT"));
+    Status s = cut.open(mode);
+    EXPECT_EQ(s.code(), kDamagedFile) << s.ToString();
+  }
+
+  // A folder this station may read but not write: a file there with a hot journal can be
+  // neither recovered nor read, and no file can be made there. The checks run in a child
+  // process without root's rights, which ignore a folder's mode.
+  mkdir("ro", 0777);
+  chmod("ro", 0777);
+  fill("ro/HOT.DAT", 10);
+  kill_mid_write("ro/HOT.DAT");
+  chmod("ro/HOT.DAT", 0666);
+  chmod("ro/HOT.DAT-journal", 0666);
+  chmod("ro", 0555);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    std::string report;
+    KeyedFile hot(item_decl("ro/HOT.DAT"));
+    for (OpenMode mode : {kReadOnly, OpenMode{}}) {
+      Status s = hot.open(mode);
+      report += std::to_string(s.code()) + " " + s.text() + "\n";
+      hot.close();
+    }
+    KeyedFile made(item_decl("ro/NEW.DAT"));
+    Status s = made.create();
+    report += std::to_string(s.code()) + " " + s.text() + "\n";
+    (void)!write(out[1], report.data(), report.size());
+    _exit(0);
+  }
+  close(out[1]);
+  std::string report;
+  char buf[512];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+    report.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  chmod("ro", 0777);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::vector<std::string> lines;
+  for (size_t p = 0, q; (q = report.find('\n', p)) != std::string::npos; p = q + 1)
+    lines.push_back(report.substr(p, q - p));
+  ASSERT_EQ(lines.size(), 3u) << report;
+  for (int i : {0, 1}) {
+    EXPECT_EQ(lines[i].substr(0, 2), "5 ") << lines[i];
+    EXPECT_NE(lines[i].find("needs recovery"), std::string::npos) << lines[i];
+  }
+  EXPECT_EQ(lines[2].substr(0, 2), "5 ") << lines[2];
+  EXPECT_NE(lines[2].find("Permission denied"), std::string::npos) << lines[2];
+  // Once a station with the rights opens it, the file is whole again.
+  KeyedFile hot(item_decl("ro/HOT.DAT"));
+  ASSERT_TRUE(hot.open(kReadOnly).ok());
+  EXPECT_EQ(*hot.records(), 10);
+}
+
 TEST(KeyedFileFiles, FieldsByName) {
   KeyedFile f(item_decl());
   struct Case {
     const char* name;
     bool found;
-  } cases[] = {{"ITM:NAME", true}, {"itm:name", true}, {"Name", true},  {"ITM:NOTES", true},
-               {"XYZ:NAME", false}, {"ITM:", false},   {"NAMEX", false}, {"", false}};
+  } cases[] = {{"ITM:NAME", true},  {"itm:name", true}, {"Name", true},   {"ITM:NOTES", true},
+               {"XYZ:NAME", false}, {"ITM:", false},    {"NAMEX", false}, {"", false}};
   for (const Case& c : cases) EXPECT_EQ(f.field(c.name).valid(), c.found) << c.name;
   EXPECT_EQ(f.find_key("itm:by_code"), kByCode);
   EXPECT_EQ(f.find_key("BY_NOTHING"), -1);
@@ -330,11 +477,12 @@ TEST(KeyedFileFiles, FieldsByName) {
 }
 
 TEST(StoreErrors, EveryCodeHasItsOwnText) {
-  const int codes[] = {kFileNotFound,    kAccessDenied,      kFileLocked,         kRecordNotAvailable,
-                       kRecordNotFound,  kInvalidFile,       kFileNotOpen,        kDuplicateKey,
-                       kInvalidKeyFile,  kMemoTooLong,       kBadOption,          kTransactionFailed,
-                       kTransactionActive, kInvalidDeclaration, kChangedByOther, kFileSystemError,
-                       kDamagedFile};
+  const int codes[] = {kFileNotFound,       kAccessDenied,       kFileLocked,
+                       kRecordNotAvailable, kRecordNotFound,     kInvalidFile,
+                       kFileNotOpen,        kDuplicateKey,       kInvalidKeyFile,
+                       kMemoTooLong,        kBadOption,          kTransactionFailed,
+                       kTransactionActive,  kInvalidDeclaration, kChangedByOther,
+                       kFileSystemError,    kDamagedFile};
   std::set<std::string> texts;
   for (int c : codes) {
     EXPECT_STRNE(error_text(c), "Unknown error") << c;
