@@ -3,11 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 
 #include "core/globals.h"
-#include "reports/framework/open_file.h"
-#include "reports/framework/standard_messages.h"
+#include "files/standard_messages.h"
 #include "runtime/datetime/datetime.h"
 #include "runtime/expr/bound_names.h"
 #include "runtime/path/path.h"
@@ -59,7 +57,7 @@ int32_t ReportRun::run() {
   }
   BoundNames::global().push_frame();
   files_.clear();
-  files_opened_ = 0;
+  use_.release();
   stopping_ = false;
 
   // 2. Display strings.
@@ -71,7 +69,7 @@ int32_t ReportRun::run() {
   routing_->prepare(st_);
   // 4. Names of the filter.
   Status bound = bind_names();
-  if (!bound.ok()) std::fprintf(stderr, "report: binding names: %s\n", bound.ToString().c_str());
+  if (!bound.ok()) ui::fault("report: binding names", bound);
 
   // 5. Preview or print.
   if (asks_preview()) {
@@ -91,7 +89,12 @@ int32_t ReportRun::run() {
 
   // 7. Files.
   files_ = files();
-  if (files_.empty() || !open_files() || !start_of_run()) {
+  if (files_.empty() || !use_.use(files_)) {  // a failed open has ended the application
+    finish();
+    return core::GlobalResponse;
+  }
+  if (Status b = use_.bind_records(); !b.ok()) ui::fault("report: binding the records", b);
+  if (!start_of_run()) {
     finish();
     return core::GlobalResponse;
   }
@@ -114,7 +117,7 @@ int32_t ReportRun::run() {
   Status opened = progress_->open(st_.preview ? d.ProgWinTitlePrvw : d.ProgWinTitlePrnt,
                                   d.ProgWinUsrText, d.ProgWinPctText);
   if (!opened.ok()) {
-    std::fprintf(stderr, "report: progress window: %s\n", opened.ToString().c_str());
+    ui::fault("report: progress window", opened);
     finish();
     return core::GlobalResponse;
   }
@@ -143,7 +146,7 @@ int32_t ReportRun::run() {
   if (report_) {
     Status s = report_->end_data();
     if (s.ok()) s = closing_totals(*report_);
-    if (!s.ok()) std::fprintf(stderr, "report: closing totals: %s\n", s.ToString().c_str());
+    if (!s.ok()) ui::fault("report: closing totals", s);
   }
   // 15. Routing, then the report closed.
   routing_->end_run(st_);
@@ -166,27 +169,6 @@ bool ReportRun::ask_preview() {
     return false;
   }
   return true;
-}
-
-bool ReportRun::open_files() {
-  for (const UsedFile& f : files_) {
-    if (*f.used == 0 && !open_file(*f.file).ok()) return false;  // the application has ended
-    *f.used += 1;
-    ++files_opened_;
-    Status s = view::bind_record(*f.file);
-    if (!s.ok())
-      std::fprintf(stderr, "report: binding %s: %s\n", f.file->decl().label.c_str(),
-                   s.ToString().c_str());
-  }
-  return true;
-}
-
-void ReportRun::release_files() {
-  while (files_opened_ > 0) {
-    const UsedFile& f = files_[--files_opened_];
-    if (*f.used > 0) *f.used -= 1;
-    if (*f.used == 0) f.file->close();
-  }
 }
 
 void ReportRun::stop() {
@@ -220,7 +202,7 @@ void ReportRun::on_open_window() {
   }
   Status o = open_report();
   if (!o.ok()) {
-    std::fprintf(stderr, "report: opening the report: %s\n", o.ToString().c_str());
+    ui::fault("report: opening the report", o);
     st_.response = core::kResponseCancelled;
     stop();
   }
@@ -265,7 +247,7 @@ void ReportRun::on_timer() {
     if (s.ok()) s = print_detail(*report_);
     if (!s.ok()) {
       // Pages that cannot be made end the run as cancelled, never as a complete report.
-      std::fprintf(stderr, "report: printing: %s\n", s.ToString().c_str());
+      ui::fault("report: printing", s);
       st_.response = core::kResponseCancelled;
       stop();
       return;
@@ -327,7 +309,7 @@ void ReportRun::finish() {
   ui::set_cursor(ui::Cursor::Normal);
   if (view_) view_->close();
   routing_->finish(st_);
-  release_files();
+  use_.release();
   core::GlobalResponse = st_.response != 0 ? st_.response : core::kResponseCancelled;
   (void)BoundNames::global().pop_frame();
   if (upper_ascii(current_dir_short()) != upper_ascii(st_.initial_dir))

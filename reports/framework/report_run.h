@@ -13,7 +13,8 @@
 //      choice [asks_preview(), preview_chosen()];
 //   6. GlobalRequest taken, GlobalRequest = GlobalResponse = 0;
 //   7. files opened through their use counters with open_file() and their records bound
-//      [files(); the first is the driving file]; then the report's own start [start_of_run()],
+//      [files(); the first is the driving file] (FileUse, files/file_use.h); then the report's
+//      own start [start_of_run()],
 //      which may end the run here (the company record missing, say);
 //   8. records to process counted [records_to_process(), default: the driving file's count];
 //   9. keyboard buffer emptied, last key cleared;
@@ -41,6 +42,9 @@
 // naming the driving file and ends the run as if the data had ended; every successful read moves
 // the progress display; then record_status() [default 0] may filter the record (2) or stop (1).
 //
+// Internal faults (names that cannot be bound, a layout that cannot be printed) go to the
+// frontend (ui::fault), which shows them and writes them to the transcript.
+//
 // A ReportRun is used for one call of run() at a time, on the windows' thread. The routing is
 // not owned and must outlive the run; without one, PreviewRouting (output_routing.h) is used.
 #pragma once
@@ -52,6 +56,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_use.h"
 #include "reports/framework/display_strings.h"
 #include "reports/framework/output_routing.h"
 #include "runtime/base/status.h"
@@ -71,12 +76,6 @@ inline constexpr int kRecordOutOfRange = 1;  // stop reading
 inline constexpr int kRecordFiltered = 2;    // skip it and read on
 
 inline constexpr int kRecordsPerCycle = 25;
-
-// A file the report uses, with the main module's use counter.
-struct UsedFile {
-  store::KeyedFile* file = nullptr;
-  int32_t* used = nullptr;
-};
 
 // The per-run state. The routing reads and changes it too.
 struct RunState {
@@ -178,8 +177,6 @@ class ReportRun {
 
  private:
   bool ask_preview();
-  bool open_files();
-  void release_files();
   void on_open_window();
   void on_timer();
   void on_cancel();
@@ -192,8 +189,8 @@ class ReportRun {
   RunState st_;
   OutputRouting* routing_ = nullptr;
   std::unique_ptr<OutputRouting> default_routing_;
-  std::vector<UsedFile> files_;
-  size_t files_opened_ = 0;
+  std::vector<UsedFile> files_;  // as files() gave them, the driving file first
+  FileUse use_;
   bool stopping_ = false;  // the timer is stopped and close-window posted
   std::unique_ptr<view::View> view_;
   std::unique_ptr<report::PageQueue> pages_;
