@@ -17,12 +17,10 @@
 #include "reports/bids/dist_quote_layout.h"
 #include "reports/framework/builtin.h"
 #include "reports/framework/company_defaults.h"
-#include "reports/framework/display_strings.h"
 #include "reports/framework/report_run.h"
 #include "reports/framework/routing.h"
 #include "runtime/expr/bound_names.h"
 #include "runtime/expr/filter_text.h"
-#include "runtime/settings/settings.h"
 #include "runtime/text/str.h"
 #include "runtime/view/view.h"
 
@@ -137,16 +135,7 @@ class DistQuoteReport : public ReportRun {
 bool DistQuoteReport::start_of_run() {
   if (!read_company_defaults(kNoCompanyFile)) return false;
   std::memcpy(&company_, COMPANY::file.record(), sizeof company_);
-  if (GLO::AlternateCompany != 0) {
-    company_.COMPANY = get_ini("Alternate", "Company", "", kSettingsFile);
-    company_.ADDRESS = get_ini("Alternate", "Address", "", kSettingsFile);
-    company_.CITY = get_ini("Alternate", "City", "", kSettingsFile);
-    company_.STATE = get_ini("Alternate", "State", "", kSettingsFile);
-    company_.ZIP = get_ini("Alternate", "Zip", "", kSettingsFile);
-    company_.PHONE = get_ini("Alternate", "Phone", "", kSettingsFile);
-    company_.FAX = get_ini("Alternate", "Fax", "", kSettingsFile);
-    company_.CONTACT = get_ini("Alternate", "Contact", "", kSettingsFile);
-  }
+  if (GLO::AlternateCompany != 0) use_alternate_company(company_);
   COMCSZ = std::string(company_.CITY.clipped()) + ", " + std::string(company_.STATE.clipped()) +
            " " + std::string(company_.ZIP.raw());
   // The fax job file is opened by the routing when the report opens.

@@ -21,10 +21,9 @@
 #include "files/keyed_read.h"
 #include "reports/bids/dist_quote.h"
 #include "reports/framework/builtin.h"
-#include "reports/framework/display_strings.h"
+#include "reports/framework/company_defaults.h"
 #include "reports/framework/export.h"
 #include "reports/framework/option_window.h"
-#include "runtime/settings/settings.h"
 #include "runtime/text/str.h"
 
 namespace tdx::reports {
@@ -68,7 +67,7 @@ class DistQuoteWindow : public OptionWindow {
  protected:
   ui::WindowDef window_def() override {
     ui::WindowDef def = builtin_window(kWindow, "dist_quote.window");
-    const bool alternate = !is_blank(get_ini("Alternate", "Company", "", kSettingsFile));
+    const bool alternate = alternate_company_named();
     for (ui::ControlDef& c : def.controls)
       if (equals_nocase(c.label, "?GLO:AlternateCompany")) c.hidden = !alternate;
     return def;

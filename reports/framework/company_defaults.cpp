@@ -3,7 +3,10 @@
 #include "core/files.h"
 #include "files/file_use.h"
 #include "files/standard_messages.h"
+#include "reports/framework/display_strings.h"
+#include "runtime/settings/settings.h"
 #include "runtime/store/errors.h"
+#include "runtime/text/str.h"
 #include "runtime/ui/message_box.h"
 
 namespace tdx::reports {
@@ -23,6 +26,22 @@ bool read_company_defaults(const CompanyMissingMessage& missing) {
   COMPANY::file.clear();
   ui::message(missing.text, missing.caption, ui::Icon::None);
   return false;
+}
+
+void use_alternate_company(COM::Record& company) {
+  auto get = [](const char* key) { return get_ini("Alternate", key, "", kSettingsFile); };
+  company.COMPANY = get("Company");
+  company.ADDRESS = get("Address");
+  company.CITY = get("City");
+  company.STATE = get("State");
+  company.ZIP = get("Zip");
+  company.PHONE = get("Phone");
+  company.FAX = get("Fax");
+  company.CONTACT = get("Contact");
+}
+
+bool alternate_company_named() {
+  return !is_blank(get_ini("Alternate", "Company", "", kSettingsFile));
 }
 
 }  // namespace tdx::reports

@@ -6,7 +6,13 @@
 // shows the report's message (its text and caption, no icon, OK) and returns false: the report
 // then ends its run before anything is printed. Which words the message has is the report's
 // (each report states them); there are two wordings, below.
+//
+// The alternate company: a report whose user asked for it (GLO:AlternateCompany) prints the
+// company of section "Alternate" of the settings file instead of the record's, key by key
+// (Company, Address, City, State, Zip, Phone, Fax, Contact; a missing key prints blank).
 #pragma once
+
+#include "data/reference.h"
 
 namespace tdx::reports {
 
@@ -25,5 +31,10 @@ inline constexpr CompanyMissingMessage kNoCompanyFile = {
 // True with the record in COMPANY's buffer; false after the message (or when the file could
 // not be opened: the application has ended then).
 bool read_company_defaults(const CompanyMissingMessage& missing);
+
+// The settings' alternate company over `company` (a run's copy of the record).
+void use_alternate_company(COM::Record& company);
+// True when the settings name an alternate company (an option window offers it only then).
+bool alternate_company_named();
 
 }  // namespace tdx::reports
