@@ -12,7 +12,6 @@
 #include "reports/framework/company_defaults.h"
 #include "reports/framework/report_run.h"
 #include "reports/framework/routing.h"
-#include "runtime/expr/bound_names.h"
 #include "runtime/expr/filter_text.h"
 #include "runtime/report/layout.h"
 
@@ -117,13 +116,8 @@ class BidListing : public ReportRun {
 
 // The names the filter reads (the files' records are bound when they open).
 Status BidListing::bind_names() {
-  BoundNames& n = BoundNames::global();
-  for (const char* name : {"Glo:Agency", "Glo:BID_ID", "BeginDate1", "EndDate1", "BeginDate2",
-                           "EndDate2", "GLO:SalesRep", "GLO:TypeSize", "Glo:BidType"}) {
-    Status s = n.bind(name, core::find_global(name));
-    if (!s.ok()) return s;
-  }
-  return Status::Ok();
+  return bind_globals({"Glo:Agency", "Glo:BID_ID", "BeginDate1", "EndDate1", "BeginDate2",
+                       "EndDate2", "GLO:SalesRep", "GLO:TypeSize", "Glo:BidType"});
 }
 
 // HEADBID drives the run; the others are read per bid.

@@ -19,7 +19,6 @@
 #include "reports/framework/company_defaults.h"
 #include "reports/framework/report_run.h"
 #include "reports/framework/routing.h"
-#include "runtime/expr/bound_names.h"
 #include "runtime/expr/filter_text.h"
 #include "runtime/text/str.h"
 #include "runtime/view/view.h"
@@ -159,13 +158,8 @@ void DistQuoteReport::distributor_bid_id() {
 }
 
 Status DistQuoteReport::bind_names() {
-  BoundNames& n = BoundNames::global();
-  for (const char* g :
-       {"Glo:Manufac", "Glo:Distributor", "Glo:ProdCode", "Glo:Division", "Glo:BID_ID"}) {
-    Status s = n.bind(g, core::find_global(g));
-    if (!s.ok()) return s;
-  }
-  return Status::Ok();
+  return bind_globals(
+      {"Glo:Manufac", "Glo:Distributor", "Glo:ProdCode", "Glo:Division", "Glo:BID_ID"});
 }
 
 std::vector<UsedFile> DistQuoteReport::files() {

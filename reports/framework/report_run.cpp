@@ -34,6 +34,16 @@ std::string new_page_folder() {
 
 }  // namespace
 
+Status bind_globals(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    const VarRef ref = core::find_global(name);
+    if (!ref.valid()) return Status(1, std::string("no global ") + name + " to bind");
+    Status s = BoundNames::global().bind(name, ref);
+    if (!s.ok()) return s;
+  }
+  return Status::Ok();
+}
+
 ReportRun::ReportRun() = default;
 ReportRun::~ReportRun() = default;
 

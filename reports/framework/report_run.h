@@ -50,6 +50,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,10 @@ inline constexpr int kRecordOutOfRange = 1;  // stop reading
 inline constexpr int kRecordFiltered = 2;    // skip it and read on
 
 inline constexpr int kRecordsPerCycle = 25;
+
+// Binds main-module globals under their text names ("Glo:BID_ID") in the current frame of bound
+// names, for a filter text (a report's bind_names()). The first error, naming the global.
+Status bind_globals(std::initializer_list<const char*> names);
 
 // The per-run state. The routing reads and changes it too.
 struct RunState {

@@ -12,6 +12,7 @@
 #include "reports/framework/company_defaults.h"
 #include "reports/framework/option_window.h"
 #include "runtime/datetime/datetime.h"
+#include "runtime/expr/bound_names.h"
 #include "tests/reports/framework/run_fixture.h"
 
 namespace tdx::reports {
@@ -130,6 +131,18 @@ TEST_F(CompanyDefaults, TheFirstRecordIsReadOrTheReportsMessageShown) {
   EXPECT_TRUE(read_company_defaults(kCompanyNotFound));
   EXPECT_EQ(COMPANY::rec().COMPANY, "FIRST BROKERS");
   EXPECT_TRUE(user.fe.finish().ok()) << user.transcript();
+}
+
+TEST(BindGlobals, BindsByTextNameAndNamesAnUnknownGlobal) {
+  BoundNames::global().push_frame();
+  EXPECT_TRUE(bind_globals({"Glo:BID_ID", "BeginDate1"}).ok());
+  const BoundName* b = BoundNames::global().find("glo:bid_id");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->ref.ptr, static_cast<void*>(Glo::BID_ID.data()));
+  const Status s = bind_globals({"Glo:Manufac", "Glo:NoSuchGlobal"});
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.ToString().find("Glo:NoSuchGlobal"), std::string::npos) << s.ToString();
+  (void)BoundNames::global().pop_frame();
 }
 
 // A report whose detail band is misspelt: the run ends cancelled and says why in the transcript.
