@@ -50,6 +50,14 @@ bool get_or_clear(store::KeyedFile& file, int key) {
   return false;
 }
 
+bool first_from(store::KeyedFile& file, int key) {
+  Status s = file.set_from(key);
+  if (s.ok()) s = file.next();
+  if (s.ok()) return true;
+  (void)reported(file, s);
+  return false;
+}
+
 KeyRange::KeyRange(store::KeyedFile& file, int key, size_t fields)
     : file_(file), key_(key), fields_(fields < 1 ? 1 : fields) {
   prefix_ = leading(file_, key_, fields_);

@@ -5,6 +5,8 @@
 //   get_or_clear(file, key)   the record whose key equals the key fields now in the buffer;
 //                             when there is none the buffer is cleared, so the record's fields
 //                             read blank (never the previous record's values).
+//   first_from(file, key)     the first record at or after the key fields in the buffer, in
+//                             the key's order (a name looked up by its first characters).
 //   KeyRange                  the records of a key whose first n components equal the buffer's
 //                             (the lines of one bid, the quotes of one line), in key order.
 //
@@ -30,6 +32,8 @@ namespace tdx::reports {
 bool get_by_key(store::KeyedFile& file, int key);
 // True when the record was found; false when the buffer was cleared.
 bool get_or_clear(store::KeyedFile& file, int key);
+// True with the record in the buffer; false past the last record (or on an error).
+bool first_from(store::KeyedFile& file, int key);
 
 // Reads a key range:
 //   PRODBID::file.clear();

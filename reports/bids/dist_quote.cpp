@@ -381,7 +381,7 @@ Status DistQuoteReport::brand_heading(report::Report& rpt) {
   // are the same.
   AGENCY::file.clear();
   age.AGENCY_NAME = hea.BID_AGENCY.raw();
-  bool agency = AGENCY::file.set_from(AGE::BY_AGENCY).ok() && AGENCY::file.next().ok() &&
+  bool agency = first_from(AGENCY::file, AGE::BY_AGENCY) &&
                 age.AGENCY_NAME.raw().substr(0, 30) == hea.BID_AGENCY.raw().substr(0, 30);
   if (!agency) AGENCY::file.clear();
   // 2. Agency city line and the bid's notes.

@@ -1,5 +1,7 @@
 // OptionWindow: what every report option window does, written once. A window derives from it and
-// supplies its declared layout, its lookup and date fields, its brand wording and what Print does.
+// supplies its declared layout (builtin_window()), its own variables (local(): the controls
+// are bound by their variable names), its lookup and date fields, its brand wording and what
+// Print does.
 //
 // run():
 //   opening  a new frame of bound names; GlobalRequest taken, response 2, GlobalRequest and

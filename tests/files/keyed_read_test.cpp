@@ -1,4 +1,5 @@
-// Keyed reads: get_by_key / get_or_clear (found, missing, a store error shown as message 35) and
+// Keyed reads: get_by_key / get_or_clear / first_from (found, missing, a store error shown as
+// message 35) and
 // KeyRange (the records of a key prefix, compared exactly, ending at the end of the data, at
 // the prefix's end, or at an error shown as message 35).
 #include "files/keyed_read.h"
@@ -73,15 +74,21 @@ TEST_F(KeyedRead, GetFindsOrLeavesOrClearsTheBuffer) {
   EXPECT_FALSE(get_or_clear(file, 0));
   EXPECT_EQ(name(), "");  // cleared: the fields read blank
   EXPECT_EQ(code(), "");
+  set("ACMEW", "");
+  EXPECT_TRUE(first_from(file, 0));  // the first at or after
+  EXPECT_EQ(name(), "ACMEX");
+  set("ZZZ", "");
+  EXPECT_FALSE(first_from(file, 0));                      // past the last
   EXPECT_TRUE(run.fe.finish().ok()) << run.transcript();  // no message for a missing record
 }
 
 TEST_F(KeyedRead, AStoreErrorIsShownAsMessage35AndReadsAsNotFound) {
-  ScriptedRun run("answer OK\nanswer OK");
+  ScriptedRun run("answer OK\nanswer OK\nanswer OK");
   file.close();
   set("ZETA", "5");
   EXPECT_FALSE(get_or_clear(file, 0));
   EXPECT_EQ(name(), "");
+  EXPECT_FALSE(first_from(file, 0));
   set("ACME", "");
   KeyRange r(file, 0, 1);
   EXPECT_FALSE(r.next());
@@ -89,7 +96,7 @@ TEST_F(KeyedRead, AStoreErrorIsShownAsMessage35AndReadsAsNotFound) {
   EXPECT_NE(run.transcript().find("Record Retrieval Error"), std::string::npos);
   EXPECT_NE(run.transcript().find("record from the LINES file."), std::string::npos)
       << run.transcript();
-  EXPECT_TRUE(run.fe.finish().ok()) << run.transcript();  // both messages shown and answered
+  EXPECT_TRUE(run.fe.finish().ok()) << run.transcript();  // each error shown and answered
 }
 
 TEST_F(KeyedRead, ARangeHoldsTheRecordsOfItsPrefixExactly) {
