@@ -189,5 +189,9 @@ void HostFrontend::email_sent(const ui::EmailNotice& n) {
   wipe_progress();
   inner_.email_sent(n);
 }
+void HostFrontend::fault(const std::string& text) {
+  wipe_progress();
+  inner_.fault(text);
+}
 
 }  // namespace tdx::host

@@ -52,6 +52,7 @@ class HostFrontend : public ui::Frontend, private ui::ScriptedFrontend::Person {
   void print_job(const ui::PrintJobNotice& n) override;
   void fax_job(const ui::FaxJobNotice& n) override;
   void email_sent(const ui::EmailNotice& n) override;
+  void fault(const std::string& text) override;
   Status status() const override { return inner_.status(); }
 
  private:

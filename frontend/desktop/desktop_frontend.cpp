@@ -458,6 +458,8 @@ void DesktopFrontend::fax_job(const ui::FaxJobNotice& n) {
                            .arg(qs(n.state)));
 }
 
+void DesktopFrontend::fault(const std::string& text) { impl_->notice("Internal error", qs(text)); }
+
 void DesktopFrontend::email_sent(const ui::EmailNotice& n) {
   // The mail as sent, and the attachment's file name: UTF-8 already.
   impl_->notice("E-mail", QString("E-mail to %1 \"%2\" with %3: %4")

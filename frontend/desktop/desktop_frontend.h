@@ -67,6 +67,7 @@ class DesktopFrontend : public ui::Frontend {
   void print_job(const ui::PrintJobNotice& n) override;
   void fax_job(const ui::FaxJobNotice& n) override;
   void email_sent(const ui::EmailNotice& n) override;
+  void fault(const std::string& text) override;
   Status status() const override;
 
  private:

@@ -1,22 +1,19 @@
 // The bid listing report and its option window (bid_listing.h).
 #include "reports/bids/bid_listing.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/files.h"
 #include "core/globals.h"
+#include "files/keyed_read.h"
 #include "reports/bids/bid_selection_window.h"
-#include "reports/framework/open_file.h"
+#include "reports/framework/builtin.h"
+#include "reports/framework/company_defaults.h"
 #include "reports/framework/report_run.h"
 #include "reports/framework/routing.h"
-#include "reports/framework/standard_messages.h"
-#include "runtime/expr/bound_names.h"
 #include "runtime/expr/filter_text.h"
 #include "runtime/report/layout.h"
-#include "runtime/store/errors.h"
-#include "runtime/ui/message_box.h"
 
 namespace tdx::reports::bids {
 namespace {
@@ -76,13 +73,7 @@ form at=500,500,7500,10000
 
 // The header groups as the report shows them: never with their boxes.
 report::Layout parse_bid_listing_layout() {
-  auto parsed = report::parse_layout(kBidListingLayout, "bid_listing.layout");
-  if (!parsed.ok()) {
-    // A fault of the layout text above, found by the first run of any test.
-    std::fprintf(stderr, "%s\n", parsed.status().ToString().c_str());
-    return report::Layout();
-  }
-  report::Layout l = std::move(*parsed);
+  report::Layout l = builtin_layout(kBidListingLayout, "bid_listing.layout");
   if (l.header) {
     for (report::Control& c : l.header->controls)
       if (c.kind == report::ControlKind::Group) c.boxed = false;
@@ -100,7 +91,9 @@ class BidListing : public ReportRun {
  protected:
   Status bind_names() override;
   std::vector<UsedFile> files() override;
-  bool start_of_run() override { return company_defaults(); }
+  // The page header prints COM:COMPANY; without company defaults the run ends once the files
+  // are open, before the progress window.
+  bool start_of_run() override { return read_company_defaults(kCompanyNotFound); }
   void declare_view(view::View& v) override;
   Result<std::string> filter() override;
   int record_status() override;
@@ -112,7 +105,6 @@ class BidListing : public ReportRun {
   Status closing_totals(report::Report& rpt) override;
 
  private:
-  bool company_defaults();
   bool passes_line_conditions();
   void check_distributors(const PRO::Record& line, bool& distributor, bool& dist_type_size);
 
@@ -124,39 +116,17 @@ class BidListing : public ReportRun {
 
 // The names the filter reads (the files' records are bound when they open).
 Status BidListing::bind_names() {
-  BoundNames& n = BoundNames::global();
-  for (const char* name : {"Glo:Agency", "Glo:BID_ID", "BeginDate1", "EndDate1", "BeginDate2",
-                           "EndDate2", "GLO:SalesRep", "GLO:TypeSize", "Glo:BidType"}) {
-    Status s = n.bind(name, core::find_global(name));
-    if (!s.ok()) return s;
-  }
-  return Status::Ok();
+  return bind_globals({"Glo:Agency", "Glo:BID_ID", "BeginDate1", "EndDate1", "BeginDate2",
+                       "EndDate2", "GLO:SalesRep", "GLO:TypeSize", "Glo:BidType"});
 }
 
-// HEADBID drives the run; the others are read per bid. The company defaults must exist:
-// without them the run ends once the files are open, before the progress window.
+// HEADBID drives the run; the others are read per bid.
 std::vector<UsedFile> BidListing::files() {
   return {{&HEADBID::file, &HEADBID::Used},  {&PRODBID::file, &PRODBID::Used},
           {&COMPBID::file, &COMPBID::Used},  {&DISTBID::file, &DISTBID::Used},
           {&DISTRI::file, &DISTRI::Used},    {&MANUF::file, &MANUF::Used},
           {&AGENCY::file, &AGENCY::Used},    {&COMPANY::file, &COMPANY::Used},
           {&SPECSBID::file, &SPECSBID::Used}};
-}
-
-// The first COMPANY record into the buffer (the page header prints COM:COMPANY); false, after
-// telling the user, when there is none.
-bool BidListing::company_defaults() {
-  const bool was_open = COMPANY::Used > 0;
-  if (!was_open && !open_file(COMPANY::file).ok()) return false;
-  ++COMPANY::Used;
-  COMPANY::file.clear();
-  bool found = COMPANY::file.set_file().ok() && COMPANY::file.next().ok();
-  if (--COMPANY::Used == 0) COMPANY::file.close();
-  if (!found) {
-    ui::message("Please set company defaults under Utility Menu", "Company Defaults Not Found",
-                ui::Icon::None);
-  }
-  return found;
 }
 
 // Bids in received-date order, whatever date the range applies to.
@@ -182,7 +152,7 @@ int BidListing::record_status() {
   if (!Glo::AgeTypeSize.blank()) {
     AGENCY::file.clear();
     AGENCY::rec().AGENCY_NAME = HEADBID::rec().BID_AGENCY.raw();
-    if (!AGENCY::file.get(AGE::BY_AGENCY).ok()) AGENCY::file.clear();  // missing: blank
+    (void)get_or_clear(AGENCY::file, AGE::BY_AGENCY);  // missing: blank
     if (!(AGENCY::rec().TYPE_SIZE == Glo::AgeTypeSize)) return kRecordFiltered;
   }
   return passes_line_conditions() ? kRecordAccepted : kRecordFiltered;
@@ -212,20 +182,15 @@ bool BidListing::passes_line_conditions() {
        pack_size_met = !pack_size, competitor_met = !competitor, bid_price_met = !bid_price;
   LOC_MFRREF = "";
 
-  const Str<24> bid_id = HEADBID::rec().BID_ID;
   PRODBID::file.clear();
-  PRODBID::rec().BID_ID = bid_id;
-  Status s = PRODBID::file.set_from(PRO::BY_ID_LINE);
-  while (s.ok()) {
-    s = PRODBID::file.next();
-    if (!s.ok()) break;
+  PRODBID::rec().BID_ID = HEADBID::rec().BID_ID;
+  for (KeyRange bid(PRODBID::file, PRO::BY_ID_LINE, 1); bid.next();) {
     const PRO::Record& line = PRODBID::rec();
-    if (!(line.BID_ID == bid_id)) break;
 
     if (brand_type_size && !brand_type_size_met) {
       MANUF::file.clear();
       MANUF::rec().MANUF_NAME = line.MANUFAC.raw();
-      if (MANUF::file.get(MAN::BY_MANUF).ok() && MANUF::rec().TYPE_SIZE == GLO::TypeSize)
+      if (get_by_key(MANUF::file, MAN::BY_MANUF) && MANUF::rec().TYPE_SIZE == GLO::TypeSize)
         brand_type_size_met = true;
     }
     if (pack_size && line.PACK == Glo::PackSize) pack_size_met = true;
@@ -242,15 +207,11 @@ bool BidListing::passes_line_conditions() {
       COMPBID::file.clear();
       COMPBID::rec().BID_ID = line.BID_ID;
       COMPBID::rec().LINE_NUM = line.LINE_NUM;
-      if (!COMPBID::file.get(COB::BY_ID_LINE).ok()) COMPBID::file.clear();
+      (void)get_or_clear(COMPBID::file, COB::BY_ID_LINE);
       if (COMPBID::rec().MANUFAC == Glo::Competitor) competitor_met = true;
     }
     if ((distributor && !distributor_met) || (dist_type_size && !dist_type_size_met))
       check_distributors(line, distributor_met, dist_type_size_met);
-  }
-  if (!s.ok() && s.code() != store::kRecordNotAvailable) {
-    save_status(s);
-    standard_message(35, PRODBID::file.decl().label);
   }
   return brand_met && brand_type_size_met && distributor_met && dist_type_size_met &&
          prod_code_met && division_met && pack_size_met && competitor_met && bid_price_met;
@@ -261,16 +222,13 @@ void BidListing::check_distributors(const PRO::Record& line, bool& distributor,
                                     bool& dist_type_size) {
   DISTBID::file.clear();
   DISTBID::rec().BID_LINE = line.BID_LINE;
-  Status s = DISTBID::file.set_from(BDI::BY_BID_LINE);
-  while (s.ok()) {
-    s = DISTBID::file.next();
-    if (!s.ok() || !(DISTBID::rec().BID_LINE == line.BID_LINE)) break;
+  for (KeyRange quotes(DISTBID::file, BDI::BY_BID_LINE, 1); quotes.next();) {
     const BDI::Record& quote = DISTBID::rec();
     if (!Glo::Distributor.blank() && quote.DISTRIBUTOR == Glo::Distributor) distributor = true;
     if (!Glo::DistTypeSize.blank()) {
       DISTRI::file.clear();
       DISTRI::rec().DISTRI_NAME = quote.DISTRIBUTOR.raw();
-      if (!DISTRI::file.get(DIS::BY_DISTRI).ok()) DISTRI::file.clear();  // missing: blank
+      (void)get_or_clear(DISTRI::file, DIS::BY_DISTRI);  // missing: blank
       if (DISTRI::rec().TYPE_SIZE == Glo::DistTypeSize) dist_type_size = true;
     }
   }

@@ -1,12 +1,9 @@
 #include "reports/bids/bid_selection_window.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/procedures.h"
+#include "reports/framework/builtin.h"
 #include "runtime/datetime/datetime.h"
 #include "runtime/text/str.h"
 #include "runtime/ui/keyboard.h"
@@ -64,16 +61,6 @@ constexpr const char* kProductByBrand = "#product by brand and code";
 
 // Code type of the bid types in Code_Def.
 Str<4> bid_type_code_id("BIDT");
-
-void clear_var(const VarRef& v) {
-  if (!v.valid()) return;
-  if (v.type == FieldType::String)
-    std::memset(v.ptr, ' ', v.size);
-  else if (v.type == FieldType::CString)
-    std::memset(v.ptr, 0, v.size);
-  else if (v.type != FieldType::Memo)
-    std::memset(v.ptr, 0, v.size);
-}
 
 // The bid type browse, marking its entry changed after a lookup asked for with F2.
 void bid_type_browse() {
@@ -140,13 +127,7 @@ Result<ui::WindowDef> bid_window_def(const BidWindowVariant& v) {
 
 ui::WindowDef BidSelectionWindow::window_def() {
   if (!def_made_) {
-    Result<ui::WindowDef> def = bid_window_def(variant_);
-    if (!def.ok()) {
-      // A fault in the program's own declaration: the first test that opens the window finds it.
-      std::fprintf(stderr, "%s\n", def.status().ToString().c_str());
-      std::abort();
-    }
-    def_ = std::move(*def);
+    def_ = builtin(bid_window_def(variant_));
     def_made_ = true;
   }
   return def_;
@@ -157,18 +138,8 @@ bool BidSelectionWindow::has(std::string_view label) {
   return def_.find(label) >= 0;
 }
 
-void BidSelectionWindow::bind(ui::Window& win) {
-  for (const ui::ControlDef& c : win.def().controls) {
-    if (c.var.empty()) continue;
-    VarRef ref = core::find_global(c.var);
-    if (!ref.valid()) ref = local(c.var);
-    // An unbound variable makes the window's open() fail and name it.
-    if (ref.valid()) win.bind(c.var, ref);
-  }
-}
-
 void BidSelectionWindow::reset_globals() {
-  for (const std::string& name : variant_.resets) clear_var(core::find_global(name));
+  for (const std::string& name : variant_.resets) clear_global(name);
   core::EndDate1 = make_date(12, 31, 2099);
   reset_locals();
 }
@@ -204,23 +175,16 @@ void BidSelectionWindow::brand_wording(ui::Window& win) {
 }
 
 bool BidSelectionWindow::on_event(ui::Window& win, const ui::Event& ev) {
-  if (product_lookup_event(win, ev)) return true;
+  if (product_code_event(win, ev)) return true;
   return on_own_event(win, ev);
 }
 
-bool BidSelectionWindow::product_lookup_event(ui::Window& win, const ui::Event& ev) {
+bool BidSelectionWindow::product_code_event(ui::Window& win, const ui::Event& ev) {
   if (!ui::same_label(ev.label, kProdCodeEntry)) return false;
   const bool f2 = ev.is(ui::EventKind::AlertKey) && ev.key == ui::Key::F2;
   if (!f2 && !ev.is(ui::EventKind::Accepted)) return false;
   if (!f2 && Glo::ProdCode.blank()) return true;  // a blank entry is not looked up
-  const NameLookup l = Glo::Manufac.blank() ? product_lookup() : brand_product_lookup();
-  if (lookup(l, true, f2) == core::kResponseCompleted) {
-    Glo::Manufac = PRODUCT::rec().MANUFAC.raw();
-  } else {
-    Glo::ProdCode = "";
-    Glo::Manufac = "";
-  }
-  win.display();  // the brand may have changed too
+  (void)product_code_lookup(win, f2);
   return true;
 }
 

@@ -9,8 +9,8 @@
 //
 // What the family does, on top of the common option window (reports/framework/option_window.h):
 //   - the family's controls are declared once (kFamilyWindowRows in the .cpp); every variable
-//     they name is a main-module global, bound by its text name; a member's own variables come
-//     from local();
+//     they name is a main-module global, bound by its text name (OptionWindow::bind()); a
+//     member's own variables come from local();
 //   - opening resets the variant's globals to blank or zero, then EndDate1 = 31 December 2099,
 //     then the member's own locals (reset_locals());
 //   - lookups, in the order of the opening pass: bid, agency, brand, distributor, product by
@@ -76,11 +76,6 @@ class BidSelectionWindow : public OptionWindow {
   explicit BidSelectionWindow(BidWindowVariant variant) : variant_(std::move(variant)) {}
 
  protected:
-  // A variable of the window's own controls that is not a main-module global (LOC:...).
-  virtual VarRef local(std::string_view name) {
-    (void)name;
-    return VarRef();
-  }
   // Resets the window's own locals when it opens (after the globals).
   virtual void reset_locals() {}
   // Events of the window's own controls.
@@ -93,7 +88,6 @@ class BidSelectionWindow : public OptionWindow {
 
   // OptionWindow.
   ui::WindowDef window_def() override;
-  void bind(ui::Window& win) override;
   void reset_globals() override;
   std::vector<LookupField> lookup_fields() override;
   std::vector<DateField> date_fields() override;
@@ -103,7 +97,7 @@ class BidSelectionWindow : public OptionWindow {
 
  private:
   bool has(std::string_view label);
-  bool product_lookup_event(ui::Window& win, const ui::Event& ev);
+  bool product_code_event(ui::Window& win, const ui::Event& ev);
 
   BidWindowVariant variant_;
   ui::WindowDef def_;

@@ -12,23 +12,20 @@
 
 #include "core/files.h"
 #include "core/globals.h"
+#include "files/file_use.h"
+#include "files/keyed_read.h"
 #include "reports/bids/dist_quote_layout.h"
-#include "reports/framework/open_file.h"
+#include "reports/framework/builtin.h"
+#include "reports/framework/company_defaults.h"
 #include "reports/framework/report_run.h"
 #include "reports/framework/routing.h"
-#include "runtime/expr/bound_names.h"
 #include "runtime/expr/filter_text.h"
-#include "runtime/settings/settings.h"
 #include "runtime/text/str.h"
-#include "runtime/ui/message_box.h"
 #include "runtime/view/view.h"
 
 namespace tdx::reports {
 namespace {
 
-constexpr const char* kSettings = ".\\tendix.ini";
-constexpr const char* kNoCompanyText = "Please go to company defaults under the utility menu";
-constexpr const char* kNoCompanyCaption = "No Company Defaults File";
 constexpr const char* kDefaultFaxSubject = "Dist Quote Rpt";
 
 constexpr std::string_view kLongestTitle =
@@ -71,28 +68,6 @@ std::string_view billing_text(std::string_view net) {
 std::string_view unit_text(std::string_view unit) { return unit == "BL" ? "__" : unit; }
 
 bool flag_yes(const Str<1>& f) { return f == "Y"; }
-
-// A file used through its use counter for a while, opened with the common open procedure.
-class CountedUse {
- public:
-  CountedUse(store::KeyedFile& file, int32_t& used) : file_(file), used_(used) {
-    ok_ = used_ > 0 || open_file(file_).ok();
-    if (ok_) ++used_;
-  }
-  ~CountedUse() {
-    if (!ok_) return;
-    if (used_ > 0) --used_;
-    if (used_ == 0) file_.close();
-  }
-  CountedUse(const CountedUse&) = delete;
-  CountedUse& operator=(const CountedUse&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  store::KeyedFile& file_;
-  int32_t& used_;
-  bool ok_ = false;
-};
 
 class DistQuoteReport : public ReportRun {
  public:
@@ -157,27 +132,9 @@ class DistQuoteReport : public ReportRun {
 };
 
 bool DistQuoteReport::start_of_run() {
-  {
-    CountedUse use(COMPANY::file, COMPANY::Used);
-    if (!use.ok()) return false;
-    COMPANY::file.clear();
-    bool found = COMPANY::file.set_file().ok() && COMPANY::file.next().ok();
-    if (!found) {
-      ui::message(kNoCompanyText, kNoCompanyCaption, ui::Icon::None);
-      return false;
-    }
-    std::memcpy(&company_, COMPANY::file.record(), sizeof company_);
-  }
-  if (GLO::AlternateCompany != 0) {
-    company_.COMPANY = get_ini("Alternate", "Company", "", kSettings);
-    company_.ADDRESS = get_ini("Alternate", "Address", "", kSettings);
-    company_.CITY = get_ini("Alternate", "City", "", kSettings);
-    company_.STATE = get_ini("Alternate", "State", "", kSettings);
-    company_.ZIP = get_ini("Alternate", "Zip", "", kSettings);
-    company_.PHONE = get_ini("Alternate", "Phone", "", kSettings);
-    company_.FAX = get_ini("Alternate", "Fax", "", kSettings);
-    company_.CONTACT = get_ini("Alternate", "Contact", "", kSettings);
-  }
+  if (!read_company_defaults(kNoCompanyFile)) return false;
+  std::memcpy(&company_, COMPANY::file.record(), sizeof company_);
+  if (GLO::AlternateCompany != 0) use_alternate_company(company_);
   COMCSZ = std::string(company_.CITY.clipped()) + ", " + std::string(company_.STATE.clipped()) +
            " " + std::string(company_.ZIP.raw());
   // The fax job file is opened by the routing when the report opens.
@@ -187,14 +144,12 @@ bool DistQuoteReport::start_of_run() {
 
 // The first distributor bid id of the bid's DISTBID records (whichever distributor gave it).
 void DistQuoteReport::distributor_bid_id() {
-  CountedUse use(DISTBID::file, DISTBID::Used);
+  FileUse use(DISTBID::file, DISTBID::Used);
   if (!use.ok()) return;
   BDI::Record& bdi = DISTBID::rec();
   DISTBID::file.clear();
   bdi.BID_ID = Glo::BID_ID.raw();
-  if (!DISTBID::file.set_from(BDI::BY_ID_LINE).ok()) return;
-  while (DISTBID::file.next().ok()) {
-    if (!(bdi.BID_ID == Glo::BID_ID)) break;
+  for (KeyRange bid(DISTBID::file, BDI::BY_ID_LINE, 1); bid.next();) {
     if (!bdi.DISTBIDID.blank()) {
       BDI_DISTBIDID = bdi.DISTBIDID.raw();
       break;
@@ -203,13 +158,8 @@ void DistQuoteReport::distributor_bid_id() {
 }
 
 Status DistQuoteReport::bind_names() {
-  BoundNames& n = BoundNames::global();
-  for (const char* g :
-       {"Glo:Manufac", "Glo:Distributor", "Glo:ProdCode", "Glo:Division", "Glo:BID_ID"}) {
-    Status s = n.bind(g, core::find_global(g));
-    if (!s.ok()) return s;
-  }
-  return Status::Ok();
+  return bind_globals(
+      {"Glo:Manufac", "Glo:Distributor", "Glo:ProdCode", "Glo:Division", "Glo:BID_ID"});
 }
 
 std::vector<UsedFile> DistQuoteReport::files() {
@@ -240,7 +190,7 @@ int DistQuoteReport::record_status() {
     PRODUCT::file.clear();
     PRODUCT::rec().MANUFAC = pro.MANUFAC.raw();
     PRODUCT::rec().PROD_CODE = pro.PBCODE.raw();
-    if (PRODUCT::file.get(PRD::BY_MAN_PRO).ok() && flag_yes(PRODUCT::rec().DISCONTINUED))
+    if (get_by_key(PRODUCT::file, PRD::BY_MAN_PRO) && flag_yes(PRODUCT::rec().DISCONTINUED))
       return kRecordFiltered;
   }
   if (!Glo::Distributor.blank()) {
@@ -249,26 +199,15 @@ int DistQuoteReport::record_status() {
     bdi.BID_ID = pro.BID_ID.raw();
     bdi.LINE_NUM = pro.LINE_NUM.raw();
     bool quoted = false;
-    if (DISTBID::file.set_from(BDI::BY_ID_LINE).ok()) {
-      while (!quoted && DISTBID::file.next().ok()) {
-        if (!(bdi.BID_ID == pro.BID_ID) || !(bdi.LINE_NUM == pro.LINE_NUM)) break;
-        quoted = bdi.DISTRIBUTOR == Glo::Distributor;
-      }
-    }
+    for (KeyRange line(DISTBID::file, BDI::BY_ID_LINE, 2); !quoted && line.next();)
+      quoted = bdi.DISTRIBUTOR == Glo::Distributor;
     if (!quoted) return kRecordFiltered;
   }
   return kRecordAccepted;
 }
 
 const report::Layout& DistQuoteReport::layout() {
-  static const report::Layout l = [] {
-    auto parsed = report::parse_layout(kDistQuoteLayout, "dist_quote.layout");
-    if (!parsed.ok()) {
-      std::fprintf(stderr, "%s\n", parsed.status().ToString().c_str());
-      return report::Layout();
-    }
-    return *parsed;
-  }();
+  static const report::Layout l = builtin_layout(kDistQuoteLayout, "dist_quote.layout");
   return l;
 }
 
@@ -356,12 +295,12 @@ Status DistQuoteReport::print_detail(report::Report& rpt) {
   // 1. Brand and product; a new brand heading when the brand changes.
   MANUF::file.clear();
   MANUF::rec().MANUF_NAME = pro.MANUFAC.raw();
-  if (!MANUF::file.get(MAN::BY_MANUF).ok()) MANUF::file.clear();
+  (void)get_or_clear(MANUF::file, MAN::BY_MANUF);
   PRODUCT::file.clear();
   prd.MANUFAC = pro.MANUFAC.raw();
   prd.PROD_CODE = pro.PBCODE.raw();
   // A product missing from the catalog prints blank, never the previous line's product.
-  if (!PRODUCT::file.get(PRD::BY_MAN_PRO).ok()) PRODUCT::file.clear();
+  (void)get_or_clear(PRODUCT::file, PRD::BY_MAN_PRO);
   if (!heading_printed_ || !(pro.MANUFAC == last_brand_)) {
     Status s = brand_heading(rpt);
     if (!s.ok()) return s;
@@ -381,7 +320,7 @@ Status DistQuoteReport::print_detail(report::Report& rpt) {
     MDPRODS::rec().MANUF = pro.MANUFAC.raw();
     MDPRODS::rec().MANUF_PCODE = pro.PBCODE.raw();
     MDPRODS::rec().DISTR = Glo::Distributor.raw();
-    if (MDPRODS::file.get(MDP::MFRPRDDSTKEY).ok())
+    if (get_by_key(MDPRODS::file, MDP::MFRPRDDSTKEY))
       MDP_DISTR_CODE = MDPRODS::rec().DISTR_PCODE.raw();
   }
   // 4. Approximate, units, billing.
@@ -442,7 +381,7 @@ Status DistQuoteReport::brand_heading(report::Report& rpt) {
   // are the same.
   AGENCY::file.clear();
   age.AGENCY_NAME = hea.BID_AGENCY.raw();
-  bool agency = AGENCY::file.set_from(AGE::BY_AGENCY).ok() && AGENCY::file.next().ok() &&
+  bool agency = first_from(AGENCY::file, AGE::BY_AGENCY) &&
                 age.AGENCY_NAME.raw().substr(0, 30) == hea.BID_AGENCY.raw().substr(0, 30);
   if (!agency) AGENCY::file.clear();
   // 2. Agency city line and the bid's notes.
@@ -502,12 +441,10 @@ Status DistQuoteReport::history(report::Report& rpt) {
   HST_PRODCODE = pro.PBCODE.raw();
   PRODBID::file.clear();
   pro.BID_ID = hist_bid.raw();
-  if (PRODBID::file.set_from(PRO::BY_ID_LINE).ok()) {
-    while (PRODBID::file.next().ok() && pro.BID_ID == hist_bid) {
-      if (pro.PBCODE == HST_PRODCODE && flag_yes(pro.AWARD_FLAG)) {
-        found = true;
-        break;
-      }
+  for (KeyRange bid(PRODBID::file, PRO::BY_ID_LINE, 1); bid.next();) {
+    if (pro.PBCODE == HST_PRODCODE && flag_yes(pro.AWARD_FLAG)) {
+      found = true;
+      break;
     }
   }
   if (found) {
@@ -520,13 +457,10 @@ Status DistQuoteReport::history(report::Report& rpt) {
     DISTBID::file.clear();
     bdi.BID_ID = pro.BID_ID.raw();
     bdi.LINE_NUM = pro.LINE_NUM.raw();
-    if (DISTBID::file.set_from(BDI::BY_ID_LINE).ok()) {
-      while (DISTBID::file.next().ok() && bdi.BID_ID == pro.BID_ID &&
-             bdi.LINE_NUM == pro.LINE_NUM) {
-        if (flag_yes(bdi.AWARD_FLAG)) {
-          HST_DISTRIBUTOR = bdi.DISTRIBUTOR.raw();
-          break;
-        }
+    for (KeyRange line(DISTBID::file, BDI::BY_ID_LINE, 2); line.next();) {
+      if (flag_yes(bdi.AWARD_FLAG)) {
+        HST_DISTRIBUTOR = bdi.DISTRIBUTOR.raw();
+        break;
       }
     }
     if (GLO::HistFOB != 0) {
@@ -541,19 +475,17 @@ Status DistQuoteReport::history(report::Report& rpt) {
     COMPBID::file.clear();
     cob.BID_ID = hist_bid.raw();
     cob.LINE_NUM = hist_line.raw();
-    if (COMPBID::file.set_from(COB::BY_ID_LINE).ok()) {
-      while (COMPBID::file.next().ok() && cob.BID_ID == hist_bid && cob.LINE_NUM == hist_line) {
-        if (flag_yes(cob.AWARD_FLAG)) {
-          found = competitor = true;
-          break;
-        }
+    for (KeyRange line(COMPBID::file, COB::BY_ID_LINE, 2); line.next();) {
+      if (flag_yes(cob.AWARD_FLAG)) {
+        found = competitor = true;
+        break;
       }
     }
     if (found) {
       PRODBID::file.clear();
       pro.BID_ID = cob.BID_ID.raw();
       pro.LINE_NUM = cob.LINE_NUM.raw();
-      HST_QTY = PRODBID::file.get(PRO::BY_ID_LINE).ok() ? static_cast<int32_t>(pro.QUAN) : 0;
+      HST_QTY = get_by_key(PRODBID::file, PRO::BY_ID_LINE) ? static_cast<int32_t>(pro.QUAN) : 0;
       HST_MANUFAC = cob.MANUFAC.raw();
       HST_PRODCODE = cob.PROD_CODE.raw();
       HST_PRICE = cob.PRICE.raw().substr(0, 20);
@@ -584,13 +516,11 @@ Status DistQuoteReport::comments(report::Report& rpt) {
   PBComm::file.clear();
   pbc.PB_ID = static_cast<int32_t>(pro.PB_ID);
   pbc.STD_ID = 0;
-  if (PBComm::file.set_from(PBC::ByPBIDStdID).ok()) {
-    while (PBComm::file.next().ok() && pbc.PB_ID == pro.PB_ID) {
-      StdComm::file.clear();
-      StdComm::rec().ID = static_cast<int32_t>(pbc.STD_ID);
-      if (StdComm::file.get(STC::AutoKey).ok())
-        all = std::string(clip(all)) + std::string(StdComm::rec().COMMENTS.clipped()) + "\r\n";
-    }
+  for (KeyRange line(PBComm::file, PBC::ByPBIDStdID, 1); line.next();) {
+    StdComm::file.clear();
+    StdComm::rec().ID = static_cast<int32_t>(pbc.STD_ID);
+    if (get_by_key(StdComm::file, STC::AutoKey))
+      all = std::string(clip(all)) + std::string(StdComm::rec().COMMENTS.clipped()) + "\r\n";
   }
   if (!pro.COMMENTS.blank() || !pro.COMMENTS2.blank() || !pro.COMMENTS3.blank() ||
       !pro.COMMENTS4.blank()) {

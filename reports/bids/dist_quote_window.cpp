@@ -17,13 +17,14 @@
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/procedures.h"
+#include "files/file_use.h"
+#include "files/keyed_read.h"
 #include "reports/bids/dist_quote.h"
+#include "reports/framework/builtin.h"
+#include "reports/framework/company_defaults.h"
 #include "reports/framework/export.h"
-#include "reports/framework/open_file.h"
 #include "reports/framework/option_window.h"
-#include "runtime/settings/settings.h"
 #include "runtime/text/str.h"
-#include "runtime/ui/window_text.h"
 
 namespace tdx::reports {
 namespace {
@@ -62,63 +63,23 @@ window "Distributor Quote Report" 315 218 centred help="~DistributorQuoteReport"
 | button | ?Cancel               | "Cancel"                        | -                    | -       | 262,201,42,12  | |
 )window";
 
-constexpr const char* kSettings = ".\\tendix.ini";
-
-// A file used through its use counter for the life of the window.
-class CountedUse {
- public:
-  CountedUse(store::KeyedFile& file, int32_t& used) : file_(file), used_(used) {
-    ok_ = used_ > 0 || open_file(file_).ok();
-    if (ok_) ++used_;
-  }
-  ~CountedUse() {
-    if (!ok_) return;
-    if (used_ > 0) --used_;
-    if (used_ == 0) file_.close();
-  }
-  CountedUse(const CountedUse&) = delete;
-  CountedUse& operator=(const CountedUse&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  store::KeyedFile& file_;
-  int32_t& used_;
-  bool ok_ = false;
-};
-
 class DistQuoteWindow : public OptionWindow {
  protected:
   ui::WindowDef window_def() override {
-    auto parsed = ui::parse_window(kWindow, "dist_quote.window");
-    if (!parsed.ok()) {
-      std::fprintf(stderr, "%s\n", parsed.status().ToString().c_str());
-      return ui::WindowDef();
-    }
-    ui::WindowDef def = *parsed;
-    const bool alternate = !is_blank(get_ini("Alternate", "Company", "", kSettings));
+    ui::WindowDef def = builtin_window(kWindow, "dist_quote.window");
+    const bool alternate = alternate_company_named();
     for (ui::ControlDef& c : def.controls)
       if (equals_nocase(c.label, "?GLO:AlternateCompany")) c.hidden = !alternate;
     return def;
   }
 
-  void bind(ui::Window& w) override {
-    w.bind("Glo:BID_ID", VarRef::String(Glo::BID_ID.data(), 24));
-    w.bind("Glo:Manufac", VarRef::String(Glo::Manufac.data(), 36));
-    w.bind("Glo:Distributor", VarRef::String(Glo::Distributor.data(), 36));
-    w.bind("Glo:ProdCode", VarRef::String(Glo::ProdCode.data(), 14));
-    w.bind("Glo:Division", VarRef::String(Glo::Division.data(), 12));
-    w.bind("Glo:Minority", VarRef::String(Glo::Minority.data(), 1));
-    w.bind("Glo:Brand", VarRef::String(Glo::Brand.data(), 1));
-    w.bind("Glo:Remarks", VarRef::String(Glo::Remarks.data(), 65));
-    w.bind("Glo:Detail", VarRef::Long(&Glo::Detail));
-    w.bind("GLO:PrintDistProd", VarRef::Long(&GLO::PrintDistProd));
-    w.bind("EXTENDED", VarRef::Long(&switches_.extended));
-    w.bind("LOC:DISCONTINUED", VarRef::Long(&switches_.discontinued));
-    w.bind("LOC:BOLDPRICES", VarRef::Long(&switches_.bold_prices));
-    w.bind("GLO:DISTBIDIDREQ", VarRef::Byte(&DistBidIdRequested()));
-    w.bind("GLO:AlternateCompany", VarRef::Long(&GLO::AlternateCompany));
-    w.bind("Glo:History", VarRef::Long(&Glo::History));
-    w.bind("GLO:HistFOB", VarRef::Byte(&GLO::HistFOB));
+  // The window's own switches; every other control names a main-module global.
+  VarRef local(std::string_view name) override {
+    if (name == "EXTENDED") return VarRef::Long(&switches_.extended);
+    if (name == "LOC:DISCONTINUED") return VarRef::Long(&switches_.discontinued);
+    if (name == "LOC:BOLDPRICES") return VarRef::Long(&switches_.bold_prices);
+    if (name == "GLO:DISTBIDIDREQ") return VarRef::Byte(&DistBidIdRequested());
+    return VarRef();
   }
 
   void reset_globals() override {
@@ -157,8 +118,7 @@ class DistQuoteWindow : public OptionWindow {
         const int32_t r = lookup(distributor_lookup(), true, f2);
         w.display();
         // Required while the distributor's product codes are asked for.
-        if (r == core::kResponseCancelled &&
-            (GLO::PrintDistProd != 0 || !Glo::Distributor.blank()))
+        if (r == core::kResponseCancelled && (GLO::PrintDistProd != 0 || !Glo::Distributor.blank()))
           w.select("?Glo:Distributor");
       }
       distributor_entered(w);
@@ -166,7 +126,7 @@ class DistQuoteWindow : public OptionWindow {
     }
     if (ev.is(EventKind::Accepted, "?Glo:ProdCode") ||
         (f2 && ui::same_label(ev.label, "?Glo:ProdCode"))) {
-      if (f2 || !Glo::ProdCode.blank()) product_code(w, f2);
+      if (f2 || !Glo::ProdCode.blank()) (void)product_code_lookup(w, f2);
       return true;
     }
     if (ev.is(EventKind::Accepted, "?GLO:PrintDistProd")) {
@@ -187,7 +147,7 @@ class DistQuoteWindow : public OptionWindow {
   void print(ui::Window& w) override {
     HEADBID::file.clear();
     HEADBID::rec().BID_ID = Glo::BID_ID.raw();
-    if (!HEADBID::file.get(HEA::BY_BID_ID).ok()) {
+    if (!get_or_clear(HEADBID::file, HEA::BY_BID_ID)) {
       w.beep();
       w.select("?Glo:BID_ID");
       return;
@@ -195,7 +155,7 @@ class DistQuoteWindow : public OptionWindow {
     if (GLO::PrintDistProd != 0) {
       DISTRI::file.clear();
       DISTRI::rec().DISTRI_NAME = Glo::Distributor.raw();
-      if (!DISTRI::file.get(DIS::BY_DISTRI).ok()) {
+      if (!get_or_clear(DISTRI::file, DIS::BY_DISTRI)) {
         w.beep();
         w.select("?Glo:Distributor");
         return;
@@ -218,20 +178,6 @@ class DistQuoteWindow : public OptionWindow {
     w.display();
   }
 
-  // The product code, within the brand when one is entered; the brand comes back with it.
-  void product_code(ui::Window& w, bool force) {
-    const bool with_brand = !Glo::Manufac.blank();
-    const int32_t r =
-        lookup(with_brand ? brand_product_lookup() : product_lookup(), true, force);
-    if (r == core::kResponseCompleted) {
-      Glo::Manufac = PRODUCT::rec().MANUFAC.raw();
-    } else {
-      Glo::Manufac = "";
-      Glo::ProdCode = "";
-    }
-    w.display();
-  }
-
   DistQuoteSwitches switches_;
 };
 
@@ -241,8 +187,8 @@ class DistQuoteWindow : public OptionWindow {
 TDX_REPORT_EXPORT void DISTQUOTERPTMNU(void) {
   // DISTRI and PRODUCT are this window's own lookups' files; HEADBID and MANUF come with the
   // common lookups.
-  tdx::reports::CountedUse distri(DISTRI::file, DISTRI::Used);
-  tdx::reports::CountedUse product(PRODUCT::file, PRODUCT::Used);
+  tdx::reports::FileUse files;
+  if (!files.use({{&DISTRI::file, &DISTRI::Used}, {&PRODUCT::file, &PRODUCT::Used}})) return;
   tdx::reports::DistQuoteWindow window;
   window.run();
 }

@@ -1,16 +1,14 @@
 // The product list report and its two option windows (product_list.h).
 #include "reports/catalog/product_list.h"
 
-#include <cstdio>
-
 #include "core/files.h"
 #include "core/globals.h"
+#include "reports/framework/builtin.h"
 #include "reports/framework/export.h"
 #include "reports/framework/routing.h"
 #include "runtime/expr/bound_names.h"
 #include "runtime/expr/filter_text.h"
 #include "runtime/report/layout.h"
-#include "runtime/ui/window_text.h"
 
 TDX_REPORT_EXPORT void PRODUCTLISTPRINT(void);
 
@@ -131,15 +129,7 @@ Result<std::string> ProductList::filter() {
 }
 
 const report::Layout& ProductList::layout() {
-  static const report::Layout l = [] {
-    auto parsed = report::parse_layout(kProductListLayout, "product_list.layout");
-    if (!parsed.ok()) {
-      // A fault of the layout text above, found by the first run of any test.
-      std::fprintf(stderr, "%s\n", parsed.status().ToString().c_str());
-      return report::Layout();
-    }
-    return *parsed;
-  }();
+  static const report::Layout l = builtin_layout(kProductListLayout, "product_list.layout");
   return l;
 }
 
@@ -170,17 +160,8 @@ window "Product Detail Report" 214 72 centred help="~ProductDetailReport" font="
 }  // namespace
 
 ui::WindowDef ProductListOptions::window_def() {
-  auto def = ui::parse_window(detail_ ? kDetailWindow : kSummaryWindow,
-                              detail_ ? "product_detail.window" : "product_summary.window");
-  if (!def.ok()) {
-    std::fprintf(stderr, "%s\n", def.status().ToString().c_str());
-    return ui::WindowDef();
-  }
-  return *def;
-}
-
-void ProductListOptions::bind(ui::Window& win) {
-  win.bind("Glo:Manufac", VarRef::String(Glo::Manufac.data(), 36));
+  return builtin_window(detail_ ? kDetailWindow : kSummaryWindow,
+                        detail_ ? "product_detail.window" : "product_summary.window");
 }
 
 // A blank brand is valid (every brand): the lookup runs only for a typed name.

@@ -52,7 +52,6 @@ class ProductListOptions : public OptionWindow {
 
  protected:
   ui::WindowDef window_def() override;
-  void bind(ui::Window& win) override;
   std::vector<LookupField> lookup_fields() override;
   void print(ui::Window& win) override;
 

@@ -17,10 +17,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/start.h"
+
 namespace tdx::reports {
 
 inline constexpr const char* kDisplayStringsSection = "DISPLAY STRINGS 2.0";
-inline constexpr const char* kSettingsFile = ".\\TENDIX.INI";
+// The settings file of the reports is the main module's (".\TENDIX.INI").
+using core::kSettingsFile;
 
 struct DisplayStrings {
   std::string ProgWinTitlePrvw, ProgWinTitlePrnt, ProgWinPctText, ProgWinRecText, ProgWinUsrText;

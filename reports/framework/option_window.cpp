@@ -5,9 +5,10 @@
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/procedures.h"
-#include "reports/framework/open_file.h"
-#include "reports/framework/standard_messages.h"
+#include "files/keyed_read.h"
+#include "files/standard_messages.h"
 #include "runtime/expr/bound_names.h"
+#include "runtime/ui/frontend.h"
 #include "runtime/ui/keyboard.h"
 #include "runtime/ui/message_box.h"
 
@@ -63,28 +64,6 @@ NameLookup make(const char* global, store::KeyedFile& file, int32_t& used, const
   return l;
 }
 
-// A file used for a while through its use counter.
-class CountedUse {
- public:
-  CountedUse(store::KeyedFile& file, int32_t& used) : file_(file), used_(used) {
-    ok_ = used_ > 0 || open_file(file_).ok();
-    if (ok_) ++used_;
-  }
-  ~CountedUse() {
-    if (!ok_) return;
-    if (used_ > 0) --used_;
-    if (used_ == 0) file_.close();
-  }
-  CountedUse(const CountedUse&) = delete;
-  CountedUse& operator=(const CountedUse&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  store::KeyedFile& file_;
-  int32_t& used_;
-  bool ok_ = false;
-};
-
 }  // namespace
 
 NameLookup brand_lookup() {
@@ -134,8 +113,10 @@ void reset_selection_globals() {
       "Glo:Competitor", "Glo:AgeTypeSize", "Glo:DistTypeSize", "Glo:PackSize", "GrpByMfr",
       "Glo:PrintBids",  "ShowComm",        "Glo:Analysis",     "Landscape",
   };
-  for (const char* name : kOrder) clear_var(core::find_global(name));
+  for (const char* name : kOrder) clear_global(name);
 }
+
+void clear_global(std::string_view name) { clear_var(core::find_global(name)); }
 
 bool check_selection_names() {
   struct Check {
@@ -152,11 +133,11 @@ bool check_selection_names() {
   for (const Check& c : checks) {
     const NameLookup& l = c.lookup;
     if (clipped(l.value).empty()) continue;
-    CountedUse use(*l.file, *l.used);
+    FileUse use(*l.file, *l.used);
     if (!use.ok()) return false;
     l.file->clear();
     copy_text(l.file->field(l.field), l.value);
-    if (!l.file->get(l.file->find_key(l.key)).ok()) {
+    if (!get_by_key(*l.file, l.file->find_key(l.key))) {
       ui::message(c.message, "ERROR", ui::Icon::None);
       return false;
     }
@@ -172,7 +153,9 @@ int32_t OptionWindow::lookup(const NameLookup& l, bool user_triggered, bool forc
   f.clear();
   for (const auto& [field, global] : l.fixed) copy_text(f.field(field), global);
   copy_text(f.field(l.field), l.value);
-  const bool found = f.get(f.find_key(l.key)).ok();
+  // The buffer keeps the key fields when there is no such record: the lookup window starts
+  // from them (the brand of PRODUCTBROWSE2).
+  const bool found = get_by_key(f, f.find_key(l.key));
   if (!found || force) {
     saved_request_ = core::GlobalRequest;
     core::GlobalRequest = core::kRequestSelectRecord;
@@ -204,26 +187,37 @@ void OptionWindow::brand_entry_wording(ui::Window& win, std::string_view label) 
 }
 
 bool OptionWindow::open_files() {
-  for (const LookupField& lf : lookups_) {
-    bool listed = false;
-    for (const UsedFile& u : files_) listed = listed || u.file == lf.lookup.file;
-    if (!listed) files_.push_back({lf.lookup.file, lf.lookup.used});
-  }
-  for (const UsedFile& u : files_) {
-    if (*u.used == 0 && !open_file(*u.file).ok()) return false;  // the application has ended
-    *u.used += 1;
-    ++files_opened_;
-    (void)view::bind_record(*u.file);
-  }
+  std::vector<UsedFile> files;
+  for (const LookupField& lf : lookups_) files.push_back({lf.lookup.file, lf.lookup.used});
+  if (!use_.use(files)) return false;  // the application has ended
+  if (Status s = use_.bind_records(); !s.ok()) ui::fault("option window: binding the records", s);
   return true;
 }
 
-void OptionWindow::release_files() {
-  while (files_opened_ > 0) {
-    const UsedFile& u = files_[--files_opened_];
-    if (*u.used > 0) *u.used -= 1;
-    if (*u.used == 0) u.file->close();
+VarRef OptionWindow::variable(std::string_view name) {
+  VarRef ref = local(name);
+  return ref.valid() ? ref : core::find_global(name);
+}
+
+void OptionWindow::bind(ui::Window& win) {
+  for (const ui::ControlDef& c : win.def().controls) {
+    if (c.var.empty()) continue;
+    // A variable that is neither is left unbound: the window's open() fails and names it.
+    if (VarRef ref = variable(c.var); ref.valid()) win.bind(c.var, ref);
   }
+}
+
+int32_t OptionWindow::product_code_lookup(ui::Window& win, bool force) {
+  const int32_t r =
+      lookup(Glo::Manufac.blank() ? product_lookup() : brand_product_lookup(), true, force);
+  if (r == core::kResponseCompleted) {
+    Glo::Manufac = PRODUCT::rec().MANUFAC.raw();
+  } else {
+    Glo::ProdCode = "";
+    Glo::Manufac = "";
+  }
+  win.display();  // the brand may have changed too
+  return r;
 }
 
 const LookupField* OptionWindow::lookup_field(const ui::Event& ev) const {
@@ -249,8 +243,7 @@ int32_t OptionWindow::run() {
   reset_globals();
   lookups_ = lookup_fields();
   dates_ = date_fields();
-  files_.clear();
-  files_opened_ = 0;
+  use_.release();
   const bool files_ok = open_files();
   if (files_ok) {
     ui::WindowDef def = window_def();
@@ -259,7 +252,7 @@ int32_t OptionWindow::run() {
     bind(*win_);
     Status opened = win_->open();
     if (!opened.ok()) {
-      std::fprintf(stderr, "option window: %s\n", opened.ToString().c_str());
+      ui::fault("option window", opened);
     } else {
       for (const LookupField& lf : lookups_) lookup(lf.lookup, false, false);
       if (GLO::Pellam != 0) brand_wording(*win_);
@@ -311,7 +304,7 @@ int32_t OptionWindow::run() {
     }
   }
   // Closing.
-  release_files();
+  use_.release();
   if (win_) win_->close();
   win_.reset();
   core::GlobalResponse = response_;

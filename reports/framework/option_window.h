@@ -1,11 +1,13 @@
 // OptionWindow: what every report option window does, written once. A window derives from it and
-// supplies its declared layout, its lookup and date fields, its brand wording and what Print does.
+// supplies its declared layout (builtin_window()), its own variables (local(): the controls
+// are bound by their variable names), its lookup and date fields, its brand wording and what
+// Print does.
 //
 // run():
 //   opening  a new frame of bound names; GlobalRequest taken, response 2, GlobalRequest and
 //            GlobalResponse 0; the selection globals reset [reset_globals(), default
 //            reset_selection_globals()]; the reference files of the lookup fields opened through
-//            their use counters (open_file) and their records bound with their memos; the window
+//            their use counters (FileUse) and their records bound with their memos; the window
 //            opened; every lookup run once without the user (a value that names no record is
 //            cleared; no lookup window is shown); the brand wording applied when GLO:Pellam is
 //            non-zero [brand_wording()];
@@ -86,6 +88,9 @@ struct DateField {
 
 // The selection globals every option window resets when it opens, in order, to blank or 0.
 void reset_selection_globals();
+// A main-module global by its text name to blank (strings) or 0 (numbers); an unknown name is
+// left alone.
+void clear_global(std::string_view name);
 
 // The names checked before printing by the listing windows: each of Glo:Agency, Glo:Manufac,
 // Glo:Distributor, Glo:ProdCode, Glo:BID_ID that is not blank is looked up by its key, in this
@@ -104,8 +109,17 @@ class OptionWindow {
 
  protected:
   virtual ui::WindowDef window_def() = 0;
-  // Binds the window's variables (globals and locals) to its controls.
-  virtual void bind(ui::Window& win) = 0;
+  // Binds the window's variables to its controls. By default every control whose variable
+  // column names a variable is bound to it by that name, with the variable's own type and size:
+  // local() first, then the main module's globals (core::find_global). A window overrides
+  // local() for its own variables; bind() only for something else.
+  virtual void bind(ui::Window& win);
+  // A variable of the window's own (a switch, a LOC: value) by its name; invalid when the name
+  // is not the window's.
+  virtual VarRef local(std::string_view name) {
+    (void)name;
+    return VarRef();
+  }
   virtual void reset_globals() { reset_selection_globals(); }
   virtual std::vector<LookupField> lookup_fields() { return {}; }
   virtual std::vector<DateField> date_fields() { return {}; }
@@ -127,6 +141,13 @@ class OptionWindow {
 
   // Runs the lookup of a field (see the header comment); returns GlobalResponse after it.
   int32_t lookup(const NameLookup& l, bool user_triggered, bool force);
+  // The product code entry: looked up within the brand when Glo:Manufac is given
+  // (PRD:BY_MAN_PRO, PRODUCTBROWSE2), else by code (PRD:BY_PROD_CODE, PRODUCTBROWSE). A product
+  // found or chosen also sets Glo:Manufac to its brand; otherwise both are blanked. The window
+  // is shown again; returns GlobalResponse after the lookup.
+  int32_t product_code_lookup(ui::Window& win, bool force);
+  // The storage of a control's variable, as bind() finds it.
+  VarRef variable(std::string_view name);
 
   // Helper for brand_wording(): the message and tip of a brand entry read "Brand Name".
   static void brand_entry_wording(ui::Window& win, std::string_view label);
@@ -135,7 +156,6 @@ class OptionWindow {
 
  private:
   bool open_files();
-  void release_files();
   const LookupField* lookup_field(const ui::Event& ev) const;
   const DateField* date_field(const ui::Event& ev) const;
 
@@ -145,8 +165,7 @@ class OptionWindow {
   bool user_triggered_ = false, force_ = false;
   std::vector<LookupField> lookups_;
   std::vector<DateField> dates_;
-  std::vector<UsedFile> files_;
-  size_t files_opened_ = 0;
+  FileUse use_;  // the lookup fields' files
   std::unique_ptr<ui::Window> win_;
 };
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 
 #include "core/globals.h"
-#include "reports/framework/open_file.h"
-#include "reports/framework/standard_messages.h"
+#include "files/standard_messages.h"
 #include "runtime/datetime/datetime.h"
 #include "runtime/expr/bound_names.h"
 #include "runtime/path/path.h"
@@ -45,6 +45,16 @@ std::string new_page_folder() {
 
 }  // namespace
 
+Status bind_globals(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    const VarRef ref = core::find_global(name);
+    if (!ref.valid()) return Status(1, std::string("no global ") + name + " to bind");
+    Status s = BoundNames::global().bind(name, ref);
+    if (!s.ok()) return s;
+  }
+  return Status::Ok();
+}
+
 ReportRun::ReportRun() = default;
 ReportRun::~ReportRun() = default;
 
@@ -68,7 +78,7 @@ int32_t ReportRun::run() {
   }
   BoundNames::global().push_frame();
   files_.clear();
-  files_opened_ = 0;
+  use_.release();
   stopping_ = false;
 
   // 2. Display strings.
@@ -80,7 +90,7 @@ int32_t ReportRun::run() {
   routing_->prepare(st_);
   // 4. Names of the filter.
   Status bound = bind_names();
-  if (!bound.ok()) std::fprintf(stderr, "report: binding names: %s\n", bound.ToString().c_str());
+  if (!bound.ok()) ui::fault("report: binding names", bound);
 
   // 5. Preview or print.
   if (asks_preview()) {
@@ -100,7 +110,12 @@ int32_t ReportRun::run() {
 
   // 7. Files.
   files_ = files();
-  if (files_.empty() || !open_files() || !start_of_run()) {
+  if (files_.empty() || !use_.use(files_)) {  // a failed open has ended the application
+    finish();
+    return core::GlobalResponse;
+  }
+  if (Status b = use_.bind_records(); !b.ok()) ui::fault("report: binding the records", b);
+  if (!start_of_run()) {
     finish();
     return core::GlobalResponse;
   }
@@ -123,7 +138,7 @@ int32_t ReportRun::run() {
   Status opened = progress_->open(st_.preview ? d.ProgWinTitlePrvw : d.ProgWinTitlePrnt,
                                   d.ProgWinUsrText, d.ProgWinPctText);
   if (!opened.ok()) {
-    std::fprintf(stderr, "report: progress window: %s\n", opened.ToString().c_str());
+    ui::fault("report: progress window", opened);
     finish();
     return core::GlobalResponse;
   }
@@ -157,7 +172,7 @@ int32_t ReportRun::run() {
     if (s.ok()) s = closing_totals(*report_);
     if (!s.ok()) {
       // Without its totals the report is not complete.
-      std::fprintf(stderr, "report: closing totals: %s\n", s.ToString().c_str());
+      ui::fault("report: closing totals", s);
       cut_short();
     }
   }
@@ -182,27 +197,6 @@ bool ReportRun::ask_preview() {
     return false;
   }
   return true;
-}
-
-bool ReportRun::open_files() {
-  for (const UsedFile& f : files_) {
-    if (*f.used == 0 && !open_file(*f.file).ok()) return false;  // the application has ended
-    *f.used += 1;
-    ++files_opened_;
-    Status s = view::bind_record(*f.file);
-    if (!s.ok())
-      std::fprintf(stderr, "report: binding %s: %s\n", f.file->decl().label.c_str(),
-                   s.ToString().c_str());
-  }
-  return true;
-}
-
-void ReportRun::release_files() {
-  while (files_opened_ > 0) {
-    const UsedFile& f = files_[--files_opened_];
-    if (*f.used > 0) *f.used -= 1;
-    if (*f.used == 0) f.file->close();
-  }
 }
 
 void ReportRun::stop() {
@@ -236,7 +230,7 @@ void ReportRun::on_open_window() {
   }
   Status o = open_report();
   if (!o.ok()) {
-    std::fprintf(stderr, "report: opening the report: %s\n", o.ToString().c_str());
+    ui::fault("report: opening the report", o);
     cut_short();
     stop();
   }
@@ -281,7 +275,7 @@ void ReportRun::on_timer() {
     if (s.ok()) s = print_detail(*report_);
     if (!s.ok()) {
       // Pages that cannot be made end the run as cancelled, never as a complete report.
-      std::fprintf(stderr, "report: printing: %s\n", s.ToString().c_str());
+      ui::fault("report: printing", s);
       cut_short();
       stop();
       return;
@@ -354,7 +348,7 @@ void ReportRun::finish() {
   ui::set_cursor(ui::Cursor::Normal);
   if (view_) view_->close();
   routing_->finish(st_);
-  release_files();
+  use_.release();
   core::GlobalResponse = st_.response != 0 ? st_.response : core::kResponseCancelled;
   (void)BoundNames::global().pop_frame();
   if (upper_ascii(current_dir_short()) != upper_ascii(st_.initial_dir))

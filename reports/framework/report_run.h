@@ -13,7 +13,8 @@
 //      choice [asks_preview(), preview_chosen()];
 //   6. GlobalRequest taken, GlobalRequest = GlobalResponse = 0;
 //   7. files opened through their use counters with open_file() and their records bound
-//      [files(); the first is the driving file]; then the report's own start [start_of_run()],
+//      [files(); the first is the driving file] (FileUse, files/file_use.h); then the report's
+//      own start [start_of_run()],
 //      which may end the run here (the company record missing, say);
 //   8. records to process counted [records_to_process(), default: the driving file's count];
 //   9. keyboard buffer emptied, last key cleared;
@@ -46,17 +47,22 @@
 // unfiltered. So does a loop that ends without the run stopping it (the progress window closed
 // from outside, or the frontend failed), and pages that cannot be made.
 //
+// Internal faults (names that cannot be bound, a layout that cannot be printed) go to the
+// frontend (ui::fault), which shows them and writes them to the transcript.
+//
 // A ReportRun is used for one call of run() at a time, on the windows' thread. The routing is
 // not owned and must outlive the run; without one, PreviewRouting (output_routing.h) is used.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/file_use.h"
 #include "reports/framework/display_strings.h"
 #include "reports/framework/output_routing.h"
 #include "runtime/base/status.h"
@@ -77,11 +83,9 @@ inline constexpr int kRecordFiltered = 2;    // skip it and read on
 
 inline constexpr int kRecordsPerCycle = 25;
 
-// A file the report uses, with the main module's use counter.
-struct UsedFile {
-  store::KeyedFile* file = nullptr;
-  int32_t* used = nullptr;
-};
+// Binds main-module globals under their text names ("Glo:BID_ID") in the current frame of bound
+// names, for a filter text (a report's bind_names()). The first error, naming the global.
+Status bind_globals(std::initializer_list<const char*> names);
 
 // The per-run state. The routing reads and changes it too.
 struct RunState {
@@ -188,8 +192,6 @@ class ReportRun {
 
  private:
   bool ask_preview();
-  bool open_files();
-  void release_files();
   void on_open_window();
   void on_timer();
   void on_cancel();
@@ -203,8 +205,8 @@ class ReportRun {
   RunState st_;
   OutputRouting* routing_ = nullptr;
   std::unique_ptr<OutputRouting> default_routing_;
-  std::vector<UsedFile> files_;
-  size_t files_opened_ = 0;
+  std::vector<UsedFile> files_;  // as files() gave them, the driving file first
+  FileUse use_;
   bool stopping_ = false;  // the timer is stopped and close-window posted
   std::unique_ptr<view::View> view_;
   std::unique_ptr<report::PageQueue> pages_;

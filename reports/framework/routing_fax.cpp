@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "reports/framework/open_file.h"
+#include "files/open_file.h"
 #include "runtime/path/path.h"
 #include "runtime/store/errors.h"
 #include "runtime/ui/frontend.h"

@@ -32,6 +32,8 @@ class NoUserFrontend : public Frontend {
     fail("preview " + req.title + " (no user to answer)");
     return PreviewAnswer::Close;
   }
+  // Nobody to tell: the process's status says it.
+  void fault(const std::string& text) override { fail("fault: " + text); }
   Status status() const override { return status_; }
 
  private:
@@ -69,5 +71,8 @@ bool output_dialog(OutputChoice* choice) { return current_frontend().output_dial
 PreviewAnswer preview(const PreviewRequest& req) { return current_frontend().preview(req); }
 void beep() { current_frontend().beep(); }
 void set_cursor(Cursor c) { current_frontend().set_cursor(c); }
+void fault(std::string_view what, const Status& error) {
+  current_frontend().fault(std::string(what) + ": " + error.ToString());
+}
 
 }  // namespace tdx::ui

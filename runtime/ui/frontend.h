@@ -160,6 +160,10 @@ class Frontend {
   virtual void print_job(const PrintJobNotice& n) { (void)n; }
   virtual void fax_job(const FaxJobNotice& n) { (void)n; }
   virtual void email_sent(const EmailNotice& n) { (void)n; }
+  // An internal fault of a procedure: a step failed for a reason that is the program's, not
+  // the user's (a layout that cannot be printed, a name that cannot be bound). The procedure
+  // goes on or ends as it decides; the frontend tells the user (the transcript records it).
+  virtual void fault(const std::string& text) { (void)text; }
 
   // Ok, or why the run failed.
   virtual Status status() const { return Status::Ok(); }
@@ -191,5 +195,7 @@ bool output_dialog(OutputChoice* choice);
 PreviewAnswer preview(const PreviewRequest& req);
 void beep();
 void set_cursor(Cursor c);
+// Tells the current frontend of an internal fault: "<what>: <error>".
+void fault(std::string_view what, const Status& error);
 
 }  // namespace tdx::ui

@@ -972,6 +972,8 @@ void ScriptedFrontend::fax_job(const FaxJobNotice& n) {
        (n.pages == 1 ? " page" : " pages") + ": " + n.state);
 }
 
+void ScriptedFrontend::fault(const std::string& text) { line("fault: " + text); }
+
 void ScriptedFrontend::email_sent(const EmailNotice& n) {
   // The notice holds the mail as sent (UTF-8).
   line("e-mail to " + q(field_text(n.to)) + " " + q(field_text(n.to_name)) + " subject " +

@@ -90,6 +90,8 @@ class ScriptedFrontend : public Frontend {
   void print_job(const PrintJobNotice& n) override;
   void fax_job(const FaxJobNotice& n) override;
   void email_sent(const EmailNotice& n) override;
+  // "fault: <text>" in the transcript; the run goes on.
+  void fault(const std::string& text) override;
 
   // The action kinds of the script language.
   enum class Act {

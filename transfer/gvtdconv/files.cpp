@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "reports/framework/open_file.h"
-#include "reports/framework/standard_messages.h"
+#include "files/open_file.h"
+#include "files/standard_messages.h"
 #include "runtime/store/errors.h"
 #include "transfer/backoffice/tables.h"
 

@@ -21,7 +21,7 @@
 
 #include "core/host/desktop_loader.h"
 #include "core/host/host_frontend.h"
-#include "reports/framework/standard_messages.h"
+#include "files/standard_messages.h"
 #include "runtime/ui/frontend.h"
 #include "transfer/gvtdconv/program.h"
 

@@ -33,7 +33,7 @@ struct ProgramValues {
 ProgramValues& program_values();
 
 // Runs the program as described above. Fatal file errors end the process through halt()
-// (reports/framework/standard_messages.h). Returns false when the transfer failed (the run
+// (files/standard_messages.h). Returns false when the transfer failed (the run
 // ended at a failed write, a lock it could not take or a back-office read error; the user has
 // seen the message), true when it ran to its end or the user chose to stop.
 bool run_program();

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "reports/framework/open_file.h"
-#include "reports/framework/standard_messages.h"
+#include "files/open_file.h"
+#include "files/standard_messages.h"
 #include "runtime/datetime/datetime.h"
 #include "runtime/store/errors.h"
 #include "runtime/store/transaction.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/framework/standard_messages.h"
+#include "files/standard_messages.h"
 #include "runtime/store/decl.h"
 #include "runtime/ui/scripted_frontend.h"
 

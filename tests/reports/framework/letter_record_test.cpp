@@ -1,6 +1,6 @@
 // Letter texts saved and deleted inside a transaction: two stations saving one letter, a lock
 // held past the 2-second wait, and a delete.
-#include "reports/framework/letter_record.h"
+#include "files/letter_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Opening a data file: created when missing, a locked file retried with "Recover=10", a damaged
 // key file rebuilt on request, and the fatal ends with their messages and halt texts.
-#include "reports/framework/open_file.h"
+#include "files/open_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

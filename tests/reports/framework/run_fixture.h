@@ -16,7 +16,7 @@
 #include "core/files.h"
 #include "core/globals.h"
 #include "reports/framework/report_run.h"
-#include "reports/framework/standard_messages.h"
+#include "files/standard_messages.h"
 #include "runtime/report/layout.h"
 #include "runtime/ui/scripted_frontend.h"
 

@@ -1,6 +1,6 @@
 // The standard messages: every number's caption, text, icon, buttons, default and answer, and
 // the error description they show.
-#include "reports/framework/standard_messages.h"
+#include "files/standard_messages.h"
 
 #include <gtest/gtest.h>
 

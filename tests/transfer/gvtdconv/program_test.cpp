@@ -11,7 +11,7 @@
 #include <string>
 
 #include "data/record_file.h"
-#include "reports/framework/standard_messages.h"
+#include "files/standard_messages.h"
 #include "runtime/ui/scripted_frontend.h"
 #include "tests/transfer/gvtdconv/transfer_fixture.h"
 

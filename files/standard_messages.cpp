@@ -1,4 +1,4 @@
-#include "reports/framework/standard_messages.h"
+#include "files/standard_messages.h"
 
 #include <cstdio>
 #include <cstdlib>

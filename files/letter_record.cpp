@@ -1,8 +1,8 @@
-#include "reports/framework/letter_record.h"
+#include "files/letter_record.h"
 
 #include <chrono>
 
-#include "reports/framework/standard_messages.h"
+#include "files/standard_messages.h"
 #include "runtime/store/errors.h"
 #include "runtime/store/transaction.h"
 

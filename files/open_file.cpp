@@ -1,6 +1,6 @@
-#include "reports/framework/open_file.h"
+#include "files/open_file.h"
 
-#include "reports/framework/standard_messages.h"
+#include "files/standard_messages.h"
 #include "runtime/path/path.h"
 #include "runtime/store/errors.h"
 
