@@ -153,18 +153,18 @@ class BidDetailListing : public ReportRun {
 // The names the filters read (the files' records are bound when they open).
 Status BidDetailListing::bind_names() {
   return bind_globals({"GLO:NewSpecOnly", "Glo:Agency", "Glo:BID_ID", "BeginDate1", "EndDate1",
-                       "BeginDate2", "EndDate2", "Glo:Manufac", "Glo:Distributor",
-                       "Glo:ProdCode", "Glo:Division", "Glo:BidPrice", "Glo:AgeTypeSize",
-                       "Glo:PackSize", "Glo:BidType", "GLO:SalesRep"});
+                       "BeginDate2", "EndDate2", "Glo:Manufac", "Glo:Distributor", "Glo:ProdCode",
+                       "Glo:Division", "Glo:BidPrice", "Glo:AgeTypeSize", "Glo:PackSize",
+                       "Glo:BidType", "GLO:SalesRep"});
 }
 
 // HEADBID drives the run (one bid per timer event); the bid's lines are read through a view of
 // their own per bid, the rest per line.
 std::vector<UsedFile> BidDetailListing::files() {
-  return {{&HEADBID::file, &HEADBID::Used}, {&AGENCY::file, &AGENCY::Used},
+  return {{&HEADBID::file, &HEADBID::Used},   {&AGENCY::file, &AGENCY::Used},
           {&SPECSBID::file, &SPECSBID::Used}, {&PRODBID::file, &PRODBID::Used},
-          {&COMPBID::file, &COMPBID::Used}, {&DISTBID::file, &DISTBID::Used},
-          {&DISTRI::file, &DISTRI::Used},   {&MANUF::file, &MANUF::Used},
+          {&COMPBID::file, &COMPBID::Used},   {&DISTBID::file, &DISTBID::Used},
+          {&DISTRI::file, &DISTRI::Used},     {&MANUF::file, &MANUF::Used},
           {&COMPANY::file, &COMPANY::Used}};
 }
 
@@ -177,9 +177,8 @@ void BidDetailListing::declare_view(view::View& v) {
 // The header filter, built once per run.
 Result<std::string> BidDetailListing::filter() {
   FilterText f(Glo::BID_ID.blank() ? "" : "HEA:BID_ID = Glo:BID_ID and", 1000);
-  f.append(Glo::OpenDate != 0
-               ? " HEA:OPEN_DATE => BeginDate1 and HEA:OPEN_DATE <= EndDate1 and"
-               : " HEA:DATE_RECD => BeginDate1 and HEA:DATE_RECD <= EndDate1 and");
+  f.append(Glo::OpenDate != 0 ? " HEA:OPEN_DATE => BeginDate1 and HEA:OPEN_DATE <= EndDate1 and"
+                              : " HEA:DATE_RECD => BeginDate1 and HEA:DATE_RECD <= EndDate1 and");
   f.append_if(!Glo::Agency.blank(), " HEA:BID_AGENCY = Glo:Agency and");
   f.append_if(!GLO::BidType.blank(), " HEA:BidType = GLO:BidType and");
   f.append_if(non_profit_only_ != 0, " HEA:NonProfit = 1 and");
@@ -297,16 +296,16 @@ BidWindowVariant bid_detail_listing_window() {
   v.width = 360;
   v.height = 184;
   v.help = "~BidDetailListingReport";
-  v.moved = {{"?BidTypePrompt", {247, 54, -1, -1}},      {kTypeSizePrompt, {228, 78, 51, 10}},
-             {"?GLO:TypeSize", {283, 78, -1, -1}},       {"?SalesRepPrompt", {31, 91, 44, 10}},
-             {kSalesRepEntry, {81, 91, -1, -1}},         {"?DistributorPrompt", {31, 104, -1, -1}},
-             {"?Glo:Distributor", {81, 104, -1, -1}},    {"?DistTypeSizePrompt", {243, 104, -1, -1}},
-             {"?Glo:DistTypeSize", {283, 104, -1, -1}},  {"?ProdCodePrompt", {31, 115, -1, -1}},
-             {kProdCodeEntry, {81, 115, -1, -1}},        {"?DivisionPrompt", {152, 115, -1, -1}},
-             {"?Glo:Division", {183, 115, -1, -1}},      {"?PackSizePrompt", {251, 115, -1, -1}},
-             {"?Glo:PackSize", {283, 115, -1, -1}},      {"?Minority", {81, 128, -1, -1}},
-             {"?CompetitorPrompt", {31, 138, -1, -1}},   {"?Glo:Competitor", {81, 138, -1, -1}},
-             {"?BidPricePrompt", {249, 138, -1, -1}},    {"?Glo:BidPrice", {283, 138, -1, -1}},
+  v.moved = {{"?BidTypePrompt", {247, 54, -1, -1}},     {kTypeSizePrompt, {228, 78, 51, 10}},
+             {"?GLO:TypeSize", {283, 78, -1, -1}},      {"?SalesRepPrompt", {31, 91, 44, 10}},
+             {kSalesRepEntry, {81, 91, -1, -1}},        {"?DistributorPrompt", {31, 104, -1, -1}},
+             {"?Glo:Distributor", {81, 104, -1, -1}},   {"?DistTypeSizePrompt", {243, 104, -1, -1}},
+             {"?Glo:DistTypeSize", {283, 104, -1, -1}}, {"?ProdCodePrompt", {31, 115, -1, -1}},
+             {kProdCodeEntry, {81, 115, -1, -1}},       {"?DivisionPrompt", {152, 115, -1, -1}},
+             {"?Glo:Division", {183, 115, -1, -1}},     {"?PackSizePrompt", {251, 115, -1, -1}},
+             {"?Glo:PackSize", {283, 115, -1, -1}},     {"?Glo:Minority", {81, 128, -1, -1}},
+             {"?CompetitorPrompt", {31, 138, -1, -1}},  {"?Glo:Competitor", {81, 138, -1, -1}},
+             {"?BidPricePrompt", {249, 138, -1, -1}},   {"?Glo:BidPrice", {283, 138, -1, -1}},
              {"?BidPriceNote", {305, 138, -1, -1}}};
   v.own_rows = R"window(
 | check  | -  | "Non Profit Only" | LOC:NONPROFIT   | - | 26,153        | values="1","0" |
@@ -314,13 +313,12 @@ BidWindowVariant bid_detail_listing_window() {
 | button | -  | "Cancel"          | -               | - | 315,164,42,12 | |
 | check  | -  | "New Spec Only"   | GLO:NewSpecOnly | - | 153,153       | |
 )window";
-  v.resets = {"Glo:Agency",      "Glo:Manufac",    "Glo:Distributor", "Glo:ProdCode",
-              "Glo:Division",    "Glo:Minority",   "Glo:Brand",       "Glo:Remarks",
-              "Glo:Remarks2",    "Glo:BID_ID",     "Glo:LINE_NUM",    "Glo:Bond",
-              "Glo:BidPrice",    "Glo:Competitor", "Glo:AgeTypeSize", "Glo:DistTypeSize",
-              "Glo:PackSize",    "GLO:SalesRep",   "GLO:TypeSize",    "GLO:BidType",
-              "Glo:Detail",      "Glo:History",    "BeginDate1",      "Glo:OpenDate",
-              "GLO:NewSpecOnly"};
+  v.resets = {
+      "Glo:Agency",       "Glo:Manufac",  "Glo:Distributor", "Glo:ProdCode",   "Glo:Division",
+      "Glo:Minority",     "Glo:Brand",    "Glo:Remarks",     "Glo:Remarks2",   "Glo:BID_ID",
+      "Glo:LINE_NUM",     "Glo:Bond",     "Glo:BidPrice",    "Glo:Competitor", "Glo:AgeTypeSize",
+      "Glo:DistTypeSize", "Glo:PackSize", "GLO:SalesRep",    "GLO:TypeSize",   "GLO:BidType",
+      "Glo:Detail",       "Glo:History",  "BeginDate1",      "Glo:OpenDate",   "GLO:NewSpecOnly"};
   v.brand_texts = {{kManufacPrompt, "Brand:"}, {kTypeSizePrompt, "Brand Type/Size:"}};
   return v;
 }

@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/globals.h"
 #include "files/keyed_read.h"
+#include "reports/bids/bid_line_conditions.h"
 #include "reports/bids/bid_selection_window.h"
 #include "reports/framework/builtin.h"
 #include "reports/framework/company_defaults.h"
@@ -106,7 +107,6 @@ class BidListing : public ReportRun {
 
  private:
   bool passes_line_conditions();
-  void check_distributors(const PRO::Record& line, bool& distributor, bool& dist_type_size);
 
   const int32_t escalation_only_, non_profit_only_;
   Str<10> LOC_MFRREF;
@@ -158,13 +158,6 @@ int BidListing::record_status() {
   return passes_line_conditions() ? kRecordAccepted : kRecordFiltered;
 }
 
-// The bid price type: the window offers "NET", "BB" and "OI", but a net-priced line holds "P"
-// ("NET BB OI" on the pages), so "NET" selects those lines too; any other value is compared as
-// it is.
-bool net_matches(const Str<3>& net) {
-  return net == Glo::BidPrice || (Glo::BidPrice == "NET" && net == "P");
-}
-
 // The nine product-line conditions: each given one must be met by some line of the bid.
 bool BidListing::passes_line_conditions() {
   const bool brand = !Glo::Manufac.blank(), brand_type_size = !GLO::TypeSize.blank(),
@@ -202,36 +195,13 @@ bool BidListing::passes_line_conditions() {
     if (prod_code && line.PBCODE == Glo::ProdCode) prod_code_met = true;
     if (division && line.PROD_DIVISON == Glo::Division) division_met = true;
     if (bid_price && net_matches(line.NET)) bid_price_met = true;
-    if (competitor && !competitor_met) {
-      // Only the line's first competitor bid counts.
-      COMPBID::file.clear();
-      COMPBID::rec().BID_ID = line.BID_ID;
-      COMPBID::rec().LINE_NUM = line.LINE_NUM;
-      (void)get_or_clear(COMPBID::file, COB::BY_ID_LINE);
-      if (COMPBID::rec().MANUFAC == Glo::Competitor) competitor_met = true;
-    }
+    // Only the line's first competitor bid counts.
+    if (competitor && !competitor_met && first_competitor_is(line)) competitor_met = true;
     if ((distributor && !distributor_met) || (dist_type_size && !dist_type_size_met))
-      check_distributors(line, distributor_met, dist_type_size_met);
+      quotes_meet(line, distributor_met, dist_type_size_met);
   }
   return brand_met && brand_type_size_met && distributor_met && dist_type_size_met &&
          prod_code_met && division_met && pack_size_met && competitor_met && bid_price_met;
-}
-
-// The distributors that quoted the line: the distributor itself, or its type/size.
-void BidListing::check_distributors(const PRO::Record& line, bool& distributor,
-                                    bool& dist_type_size) {
-  DISTBID::file.clear();
-  DISTBID::rec().BID_LINE = line.BID_LINE;
-  for (KeyRange quotes(DISTBID::file, BDI::BY_BID_LINE, 1); quotes.next();) {
-    const BDI::Record& quote = DISTBID::rec();
-    if (!Glo::Distributor.blank() && quote.DISTRIBUTOR == Glo::Distributor) distributor = true;
-    if (!Glo::DistTypeSize.blank()) {
-      DISTRI::file.clear();
-      DISTRI::rec().DISTRI_NAME = quote.DISTRIBUTOR.raw();
-      (void)get_or_clear(DISTRI::file, DIS::BY_DISTRI);  // missing: blank
-      if (DISTRI::rec().TYPE_SIZE == Glo::DistTypeSize) dist_type_size = true;
-    }
-  }
 }
 
 const report::Layout& BidListing::layout() {

@@ -140,9 +140,8 @@ class BidSummary : public ReportRun {
 // The names the filter reads (the files' records are bound when they open).
 Status BidSummary::bind_names() {
   return bind_globals({"Glo:Agency", "Glo:BID_ID", "BeginDate1", "EndDate1", "BeginDate2",
-                       "EndDate2", "Glo:Manufac", "Glo:Distributor", "Glo:ProdCode",
-                       "Glo:Division", "Glo:BidPrice", "Glo:AgeTypeSize", "Glo:PackSize",
-                       "GLO:NewSpecOnly"});
+                       "EndDate2", "Glo:Manufac", "Glo:Distributor", "Glo:ProdCode", "Glo:Division",
+                       "Glo:BidPrice", "Glo:AgeTypeSize", "Glo:PackSize", "GLO:NewSpecOnly"});
 }
 
 // PRODBID drives the run with its specification line, bid and agency; the others are read per
@@ -232,14 +231,14 @@ BidWindowVariant bid_summary_window() {
   v.width = 360;
   v.height = 166;
   v.help = "~BidSummaryReport";
-  v.without = {"?BidTypePrompt", kBidTypeEntry,  kTypeSizePrompt, "?GLO:TypeSize",
-               "?SalesRepPrompt", kSalesRepEntry};
-  v.moved = {{"?DistributorPrompt", {31, 90, -1, -1}},  {"?Glo:Distributor", {81, 90, -1, -1}},
+  v.without = {"?BidTypePrompt", kBidTypeEntry,     kTypeSizePrompt,
+               "?GLO:TypeSize",  "?SalesRepPrompt", kSalesRepEntry};
+  v.moved = {{"?DistributorPrompt", {31, 90, -1, -1}},   {"?Glo:Distributor", {81, 90, -1, -1}},
              {"?DistTypeSizePrompt", {243, 90, -1, -1}}, {"?Glo:DistTypeSize", {283, 90, -1, -1}},
              {"?ProdCodePrompt", {31, 102, -1, -1}},     {kProdCodeEntry, {81, 102, -1, -1}},
              {"?DivisionPrompt", {152, 102, -1, -1}},    {"?Glo:Division", {183, 102, -1, -1}},
              {"?PackSizePrompt", {251, 102, -1, -1}},    {"?Glo:PackSize", {283, 102, -1, -1}},
-             {"?Minority", {81, 114, -1, -1}},           {"?CompetitorPrompt", {31, 124, -1, -1}},
+             {"?Glo:Minority", {81, 114, -1, -1}},       {"?CompetitorPrompt", {31, 124, -1, -1}},
              {"?Glo:Competitor", {81, 124, -1, -1}},     {"?BidPricePrompt", {249, 124, -1, -1}},
              {"?Glo:BidPrice", {283, 124, -1, -1}},      {"?BidPriceNote", {305, 124, -1, -1}}};
   v.own_rows = R"window(
@@ -251,12 +250,12 @@ BidWindowVariant bid_summary_window() {
 )window";
   // GLO:TypeSize is not on this window, but it restricts the report: it is cleared with the
   // others so that nothing unseen narrows the selection.
-  v.resets = {"Glo:Agency",       "Glo:Manufac",    "Glo:Distributor", "Glo:ProdCode",
-              "Glo:Division",     "Glo:Minority",   "Glo:Brand",       "Glo:Remarks",
-              "Glo:Remarks2",     "Glo:BID_ID",     "Glo:LINE_NUM",    "Glo:Bond",
-              "Glo:BidPrice",     "Glo:Competitor", "Glo:AgeTypeSize", "Glo:DistTypeSize",
-              "Glo:PackSize",     "GLO:TypeSize",   "Glo:Detail",      "Glo:History",
-              "BeginDate1",       "Glo:OpenDate",   "GLO:NewSpecOnly"};
+  v.resets = {"Glo:Agency",   "Glo:Manufac",    "Glo:Distributor", "Glo:ProdCode",
+              "Glo:Division", "Glo:Minority",   "Glo:Brand",       "Glo:Remarks",
+              "Glo:Remarks2", "Glo:BID_ID",     "Glo:LINE_NUM",    "Glo:Bond",
+              "Glo:BidPrice", "Glo:Competitor", "Glo:AgeTypeSize", "Glo:DistTypeSize",
+              "Glo:PackSize", "GLO:TypeSize",   "Glo:Detail",      "Glo:History",
+              "BeginDate1",   "Glo:OpenDate",   "GLO:NewSpecOnly"};
   v.brand_texts = {{kManufacPrompt, "Brand:"}};
   return v;
 }
@@ -277,8 +276,7 @@ class BidSummaryWindow : public BidSelectionWindow {
   }
   // The allowance switch is offered only while a bid price type is entered.
   bool on_own_event(ui::Window& win, const ui::Event& ev) override {
-    if (!ev.is(ui::EventKind::Accepted) || !ui::same_label(ev.label, "?Glo:BidPrice"))
-      return false;
+    if (!ev.is(ui::EventKind::Accepted) || !ui::same_label(ev.label, "?Glo:BidPrice")) return false;
     if (Glo::BidPrice.blank()) {
       win.hide(kPrintAllow);
       GLO::PRINTALLOW = 0;
