@@ -129,8 +129,10 @@ inline void write_quote_fixture(bool company = true) {
   for (const char* b : {"CHARLIE CO", "ALPHA FOODS", "BRAVO BRANDS"}) {
     MANUF::rec().MANUF_NAME = b;
     MANUF::rec().TERMS = "Net 30";
-    if (std::string(b) == "ALPHA FOODS") MANUF::file.memo(MAN::COMMENTS_MEMO) = "Alpha ships weekly.";
-    if (std::string(b) == "CHARLIE CO") MANUF::file.memo(MAN::COMMENTS_MEMO) = "Charlie minimum ten cases.";
+    if (std::string(b) == "ALPHA FOODS")
+      MANUF::file.memo(MAN::COMMENTS_MEMO) = "Alpha ships weekly.";
+    if (std::string(b) == "CHARLIE CO")
+      MANUF::file.memo(MAN::COMMENTS_MEMO) = "Charlie minimum ten cases.";
     add(MANUF::file);
   }
   MANUF::file.close();
