@@ -140,6 +140,8 @@ class BidDetailListing : public ReportRun {
   int record_status() override;
   const report::Layout& layout() override;
   std::string default_job_title() const override { return "BidDetailListRpt"; }
+  // One bid, with all its lines, per timer event.
+  int records_per_cycle() const override { return 1; }
   Status print_detail(report::Report& rpt) override;
 
  private:

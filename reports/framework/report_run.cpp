@@ -123,7 +123,7 @@ int32_t ReportRun::run() {
   // 8. Record count.
   Result<int64_t> count = records_to_process();
   st_.records_to_process = count.ok() ? static_cast<long>(*count) : 0;
-  st_.records_per_cycle = kRecordsPerCycle;
+  st_.records_per_cycle = records_per_cycle();
   st_.records_processed = 0;
 
   // 9. Keyboard.

@@ -16,7 +16,8 @@
 //      [files(); the first is the driving file] (FileUse, files/file_use.h); then the report's
 //      own start [start_of_run()],
 //      which may end the run here (the company record missing, say);
-//   8. records to process counted [records_to_process(), default: the driving file's count];
+//   8. records to process counted [records_to_process(), default: the driving file's count],
+//      records per timer event set [records_per_cycle(), default 25];
 //   9. keyboard buffer emptied, last key cleared;
 //  10. progress window opened (title for preview or print, user text, "% Completed");
 //  11. "QUICKSCAN=on" on the driving file;
@@ -158,6 +159,8 @@ class ReportRun {
   // The filter text built from the selections (empty: every record).
   virtual Result<std::string> filter() { return std::string(); }
   virtual Result<int64_t> records_to_process();
+  // Driving records handled per timer event (a report whose record is a whole bid takes 1).
+  virtual int records_per_cycle() const { return kRecordsPerCycle; }
   // Extra record tests on the row just read: kRecordAccepted, kRecordFiltered, kRecordOutOfRange.
   virtual int record_status() { return kRecordAccepted; }
   // The layout and the storage of its variables that are not bound names (RECCOUNT, ...).

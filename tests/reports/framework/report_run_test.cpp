@@ -88,6 +88,19 @@ TEST_F(ReportRunTest, AnEmptyFileCompletesWithoutDividingByZero) {
   EXPECT_TRUE(user.fe.finish().ok()) << user.fe.finish().ToString();
 }
 
+// A report may take fewer records per event (one bid at a time, say).
+TEST_F(ReportRunTest, AReportMayHandleOneRecordPerTimerEvent) {
+  struct OneAtATime : ItemList {
+    int records_per_cycle() const override { return 1; }
+  };
+  make_products(3);
+  Scripted user("answer Yes\npreview print");
+  OneAtATime r;
+  EXPECT_EQ(r.run(), 1);
+  EXPECT_EQ(batches(r), (std::vector<int>{1, 1, 1}));
+  EXPECT_TRUE(user.fe.finish().ok()) << user.fe.finish().ToString();
+}
+
 TEST_F(ReportRunTest, ARunReadsTwentyFiveRecordsPerTimerEventAndPreviews) {
   make_products(60);
   Scripted user("answer Yes\npreview print");
