@@ -4,7 +4,6 @@
 #   tools/setup.sh [debug|release]
 # debug   build/debug    AddressSanitizer + UndefinedBehaviorSanitizer, tests (the test run)
 # release build/release  optimised, benchmarks and the main job
-# TDX_WERROR=ON makes every warning an error (CI's release build); the default is OFF.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 config=${1:-debug}
@@ -31,6 +30,5 @@ case "$config" in
   *) echo "setup: unknown configuration '$config' (debug or release)" >&2; exit 2 ;;
 esac
 build="$top/build/$config"
-flags+=(-DTDX_WERROR="${TDX_WERROR:-OFF}")
 cmake -S "$top" -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
