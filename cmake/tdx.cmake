@@ -65,7 +65,8 @@ endfunction()
 # tdxreport_NAME, which goes into tdxreports and which the family's tests and benchmarks link as
 # well, so that they run the very code the module exports. The objects are compiled as the
 # module's own sources are: hidden visibility, with each export marked TDX_REPORT_EXPORT
-# (reports/framework/export.h). Defined in reports/CMakeLists.txt's scope (see there).
+# (reports/framework/export.h). Called from the folders under reports/, whose object files are
+# named without the source extension (reports/CMakeLists.txt says why).
 function(tdx_report_family name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
   add_library(tdxreport_${name} OBJECT ${F_SOURCES})
