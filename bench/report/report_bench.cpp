@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
 
   Vars v;
   for (const char* n : {"PRD:MANUFAC", "PRD:PROD_CODE", "PRD:PACK", "PRD:PROD_DES",
-                        "PRD:PROD_DIVISON", "PRD:UPC_CODE", "CURRMANUF"})
+                        "PRD:PROD_DIVISON", "PRD:UPC_CODE"})
     v.set(n, "");
   for (const char* n : {"PRD:GROSS_WT", "PRD:NET_WT"}) v.set(n, 0.0);
   // The eight-level price grid: ranges 1-2 and 3-8 differ, as in a real catalog.
@@ -92,8 +92,7 @@ int main(int argc, char** argv) {
           std::to_string(k * 10) + "-" + std::to_string(k * 10 + 9) + " CS");
     v.set("PRD:PRICE" + std::to_string(k), 1234.5678 - 11.25 * k);
   }
-  v.set_long("RECCOUNT", 0);
-  v.set_long("TTLRECCOUNT", 0);
+  v.set_long("Glo:Detail", 1);  // the detail variant: the price grid shows
   v.set_long("RUNDATE", 81234);
   v.set_long("RUNTIME", 4500001);
   auto report = Report::Open(*layout, [&](std::string_view n) { return v.get(n); });
@@ -108,20 +107,13 @@ int main(int argc, char** argv) {
   // Stage 1: fill to page images.
   auto t1 = std::chrono::steady_clock::now();
   long records = 0;
-  int32_t in_brand = 0;
   Status st;
+  // The layout's brand break prints the heading and the brand total, and counts the products.
   while (st.ok() && r.pages_done() < target - 1) {
     if (records % 40 == 0) {
-      if (records > 0) {
-        *v.longs["RECCOUNT"] = in_brand;
-        st = r.print("?BRANDTOTAL");
-      }
       char brand[40];
       std::snprintf(brand, sizeof brand, "BRAND %05ld FOODS", records / 40);
       v.set("PRD:MANUFAC", brand);
-      v.set("CURRMANUF", brand);
-      in_brand = 0;
-      if (st.ok()) st = r.print("?BRANDHEAD");
     }
     char code[24];
     std::snprintf(code, sizeof code, "P%07ld", records);
@@ -135,15 +127,6 @@ int main(int argc, char** argv) {
     *v.reals["PRD:PRICE1"] = 1234.5678 + records % 13;
     if (st.ok()) st = r.print("?DETAILBAND");
     ++records;
-    ++in_brand;
-  }
-  if (st.ok()) {
-    *v.longs["RECCOUNT"] = in_brand;
-    st = r.print("?BRANDTOTAL");
-  }
-  if (st.ok()) {
-    *v.longs["TTLRECCOUNT"] = static_cast<int32_t>(records);
-    st = r.print("?GRANDTOTAL");
   }
   if (st.ok()) st = r.close();
   if (!st.ok()) {
