@@ -1,6 +1,8 @@
-// Report engine benchmark: fills N pages (default 10,000) of a product-list-like layout into page
-// images, renders the page images into one PDF, and has ReportLab draw the same pages for
-// comparison. Prints pages/s for each stage and the peak memory.
+// Report engine benchmark: fills N pages (default 10,000) of the product list's own layout
+// (reports/catalog/product_list.cpp) into page images, renders the page images into one PDF, and
+// has ReportLab draw the same pages for comparison. Prints pages/s for each stage and the peak
+// memory. The bands are printed by hand here, without the report run, so the figures are the
+// engine's alone.
 //   report_bench [pages]
 #include <chrono>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "reports/catalog/product_list.h"
 #include "runtime/base/value.h"
 #include "runtime/report/engine.h"
 #include "runtime/report/page_queue.h"
@@ -69,10 +72,7 @@ struct Vars {
 
 int main(int argc, char** argv) {
   const int target = argc > 1 ? std::atoi(argv[1]) : 10000;
-  std::ifstream lf(std::string(TDX_SOURCE_DIR) + "/bench/report/product_list.layout");
-  std::stringstream ss;
-  ss << lf.rdbuf();
-  auto layout = parse_layout(ss.str(), "product_list.layout");
+  auto layout = parse_layout(tdx::reports::catalog::kProductListLayout, "product_list.layout");
   if (!layout.ok()) {
     std::fprintf(stderr, "%s\n", layout.status().ToString().c_str());
     return 1;
@@ -83,11 +83,16 @@ int main(int argc, char** argv) {
 
   Vars v;
   for (const char* n : {"PRD:MANUFAC", "PRD:PROD_CODE", "PRD:PACK", "PRD:PROD_DES",
-                        "PRD:PROD_DIVISON", "PRD:UPC_CODE", "PRD:RANGE1", "PRD:RANGE2",
-                        "CURRMANUF"})
+                        "PRD:PROD_DIVISON", "PRD:UPC_CODE"})
     v.set(n, "");
-  for (const char* n : {"PRD:GROSS_WT", "PRD:NET_WT", "PRD:PRICE1", "PRD:PRICE2"}) v.set(n, 0.0);
-  v.set_long("RECCOUNT", 0);
+  for (const char* n : {"PRD:GROSS_WT", "PRD:NET_WT"}) v.set(n, 0.0);
+  // The eight-level price grid: ranges 1-2 and 3-8 differ, as in a real catalog.
+  for (int k = 1; k <= 8; ++k) {
+    v.set("PRD:RANGE" + std::to_string(k),
+          std::to_string(k * 10) + "-" + std::to_string(k * 10 + 9) + " CS");
+    v.set("PRD:PRICE" + std::to_string(k), 1234.5678 - 11.25 * k);
+  }
+  v.set_long("Glo:Detail", 1);  // the detail variant: the price grid shows
   v.set_long("RUNDATE", 81234);
   v.set_long("RUNTIME", 4500001);
   auto report = Report::Open(*layout, [&](std::string_view n) { return v.get(n); });
@@ -102,20 +107,13 @@ int main(int argc, char** argv) {
   // Stage 1: fill to page images.
   auto t1 = std::chrono::steady_clock::now();
   long records = 0;
-  int32_t in_brand = 0;
   Status st;
+  // The layout's brand break prints the heading and the brand total, and counts the products.
   while (st.ok() && r.pages_done() < target - 1) {
     if (records % 40 == 0) {
-      if (records > 0) {
-        *v.longs["RECCOUNT"] = in_brand;
-        st = r.print("?BRANDTOTAL");
-      }
       char brand[40];
       std::snprintf(brand, sizeof brand, "BRAND %05ld FOODS", records / 40);
       v.set("PRD:MANUFAC", brand);
-      v.set("CURRMANUF", brand);
-      in_brand = 0;
-      if (st.ok()) st = r.print("?BRANDHEAD");
     }
     char code[24];
     std::snprintf(code, sizeof code, "P%07ld", records);
@@ -124,15 +122,11 @@ int main(int argc, char** argv) {
     v.set("PRD:PROD_DES", "TOMATO PASTE, 26% SOLIDS, FANCY " + std::to_string(records % 97));
     v.set("PRD:PROD_DIVISON", "GROCERY");
     v.set("PRD:UPC_CODE", "0 12345 67890 " + std::to_string(records % 10));
-    v.set("PRD:RANGE1", "1-99 CS");
-    v.set("PRD:RANGE2", "100+ CS");
     v.set("PRD:GROSS_WT", 41.25 + records % 7);
     v.set("PRD:NET_WT", 39.5);
-    v.set("PRD:PRICE1", 1234.5678 + records % 13);
-    v.set("PRD:PRICE2", 1199.25);
+    *v.reals["PRD:PRICE1"] = 1234.5678 + records % 13;
     if (st.ok()) st = r.print("?DETAILBAND");
     ++records;
-    ++in_brand;
   }
   if (st.ok()) st = r.close();
   if (!st.ok()) {
@@ -166,8 +160,8 @@ int main(int argc, char** argv) {
       out << "P " << page->width << ' ' << page->height << '\n';
       for (const PageItem& it : page->items) {
         if (auto* t = std::get_if<TextRun>(&it)) {
-          out << "T " << t->x << ' ' << t->y << ' ' << t->font.height << ' ' << t->font.bold
-              << ' ' << t->font.italic << ' ' << cp1252_to_utf8(t->text) << '\n';
+          out << "T " << t->x << ' ' << t->y << ' ' << t->font.height << ' ' << t->font.bold << ' '
+              << t->font.italic << ' ' << cp1252_to_utf8(t->text) << '\n';
         } else if (auto* l = std::get_if<LineItem>(&it)) {
           out << "L " << l->x1 << ' ' << l->y1 << ' ' << l->x2 << ' ' << l->y2 << ' ' << l->width
               << '\n';

@@ -3,22 +3,17 @@
 //   tendix data import FILE... [--data DIR]
 //   tendix data export FILE [--key KEY] [--format jsonl|csv] [--data DIR]
 //   tendix sample DIR [--scale N]
-#include <filesystem>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 
+#include "core/dataio/dataio.h"
 #include "core/globals.h"
 #include "core/host/run.h"
-#include "runtime/path/path.h"
-
-#if TDX_HAVE_DATAIO
-#include "core/dataio/dataio.h"
-#endif
-#if TDX_HAVE_SAMPLE
 #include "core/sample/sample.h"
-#endif
+#include "runtime/path/path.h"
 
 namespace {
 
@@ -119,8 +114,10 @@ int main(int argc, char** argv) {
   CLI::App* export_cmd = data_cmd->add_subcommand(
       "export", "Write the records of one data file (PRODUCT, MANUF, ...) to standard output.");
   export_cmd->add_option("FILE", export_file, "The data file's label, e.g. PRODUCT.")->required();
-  export_cmd->add_option("--key", export_key, "Write in this key's order (default: the file's first key; records that an "
-                         "optional key leaves out come last).");
+  export_cmd->add_option(
+      "--key", export_key,
+      "Write in this key's order (default: the file's first key; records that an "
+      "optional key leaves out come last).");
   export_cmd->add_option("--format", export_format, "jsonl (default) or csv.")
       ->check(CLI::IsMember({"jsonl", "csv"}));
   export_cmd->add_option("--data", data_dir, "The data folder (default: the current directory).");
@@ -129,9 +126,9 @@ int main(int argc, char** argv) {
   std::string sample_dir;
   int scale = 1;
   CLI::App* sample_cmd = app.add_subcommand(
-      "sample",
-      "Write a coherent sample data set (catalog, bids, letters, company) into DIR.");
-  sample_cmd->add_option("DIR", sample_dir, "Folder to write into (made when missing).")->required();
+      "sample", "Write a coherent sample data set (catalog, bids, letters, company) into DIR.");
+  sample_cmd->add_option("DIR", sample_dir, "Folder to write into (made when missing).")
+      ->required();
   sample_cmd->add_option("--scale", scale, "Size factor: 1 is a small set (default 1).")
       ->check(CLI::PositiveNumber);
 
@@ -140,7 +137,6 @@ int main(int argc, char** argv) {
   if (run_cmd->parsed()) return tdx::host::Run(run);
 
   if (import_cmd->parsed() || export_cmd->parsed()) {
-#if TDX_HAVE_DATAIO
     // FILE names are relative to where the command was given, not to the data folder.
     for (std::string& f : import_files) f = std::filesystem::absolute(f).string();
     if (int rc = InDataDir(data_dir)) return rc;
@@ -152,25 +148,15 @@ int main(int argc, char** argv) {
       return 1;
     }
     return 0;
-#else
-    (void)InDataDir;
-    std::cerr << "tendix: data import and export are not available in this build\n";
-    return 2;
-#endif
   }
 
   if (sample_cmd->parsed()) {
-#if TDX_HAVE_SAMPLE
     tdx::Status s = tdx::core::WriteSample(sample_dir, scale, std::cerr);
     if (!s.ok()) {
       std::cerr << "tendix: " << s.text() << "\n";
       return 1;
     }
     return 0;
-#else
-    std::cerr << "tendix: sample data is not available in this build\n";
-    return 2;
-#endif
   }
   return 2;
 }

@@ -28,7 +28,7 @@
 #include "core/globals.h"
 #include "reports/bids/bid_listing.h"
 #include "runtime/datetime/datetime.h"
-#include "tests/reports/framework/run_fixture.h"
+#include "tests/support/report_kit.h"
 
 namespace tdx::reports::bids {
 namespace {
@@ -36,15 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Scripted;
 
-std::string run_command(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  char buf[4096];
-  size_t n;
-  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  if (p) pclose(p);
-  return out;
-}
+std::string run_command(const std::string& cmd) { return testing::RunCommand(cmd); }
 
 // ---- fixture --------------------------------------------------------------------------------
 
@@ -247,15 +239,12 @@ Shown run_window(const std::string& selection, bool expect_pages = true) {
   fs::remove_all("out");
   std::string script = selection + "\npress Print\nanswer Yes\n" +
                        (expect_pages ? "preview close\n" : "answer Ok\n") + "press Cancel\n";
-  Scripted user(script);
-  BIDLISTINGRPTMNU();
+  testing::ExportRun r = testing::RunExport(BIDLISTINGRPTMNU, script, "out/BidListingRpt.pdf");
   Shown s;
-  s.transcript = user.transcript();
-  Status st = user.fe.finish();
-  s.finished = st.ok();
-  if (!st.ok()) s.transcript += "\n" + st.ToString();
-  if (fs::exists("out/BidListingRpt.pdf"))
-    s.pages = run_command("pdftotext -layout out/BidListingRpt.pdf -");
+  s.transcript = r.transcript;
+  s.finished = r.status.ok();
+  if (!r.status.ok()) s.transcript += "\n" + r.status.ToString();
+  if (r.wrote_pdf) s.pages = r.text();
   return s;
 }
 
@@ -280,16 +269,10 @@ class BidListingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     core::ResetGlobals();
-    std::ofstream("TENDIX.INI", std::ios::trunc)
-        << "[Printer]\nKind=spool\nSpoolDir=spool\n[Preview]\nOutputDir=out\n";
+    testing::WriteSettings();
     write_fixture();
   }
-  void TearDown() override {
-    for (const core::CoreFile& f : core::core_files()) {
-      EXPECT_EQ(*f.used, 0) << f.label;
-      EXPECT_FALSE(f.file->is_open()) << f.label;
-    }
-  }
+  void TearDown() override { testing::ExpectFilesReleased(); }
 };
 
 // ---- selections -----------------------------------------------------------------------------

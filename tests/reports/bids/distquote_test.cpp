@@ -20,7 +20,7 @@
 #include "runtime/path/path.h"
 #include "runtime/report/render.h"
 #include "tests/reports/bids/distquote_fixture.h"
-#include "tests/reports/framework/run_fixture.h"
+#include "tests/support/report_kit.h"
 #include "tests/support/smtp_server.h"
 
 extern "C" void DISTQUOTERPTMNU(void);
@@ -31,23 +31,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Scripted;
 
-std::string run(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  char buf[4096];
-  size_t n;
-  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  if (p) pclose(p);
-  return out;
-}
+using testing::Count;
+using testing::PdfText;
+using testing::RunCommand;
 
-std::string pdf_text(const std::string& pdf) { return run("pdftotext -layout " + pdf + " -"); }
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+std::string run(const std::string& cmd) { return RunCommand(cmd); }
+std::string pdf_text(const std::string& pdf) { return PdfText(pdf); }
+int count(const std::string& text, const std::string& what) { return Count(text, what); }
 
 bool has(const std::string& text, const std::string& what) { return count(text, what) > 0; }
 
@@ -78,25 +68,18 @@ class DistQuoteTest : public ::testing::Test {
     testing::write_quote_fixture();
     settings("");
   }
-  void TearDown() override {
-    for (int32_t used : {PRODBID::Used, SPECSBID::Used, HEADBID::Used, PRODUCT::Used, MANUF::Used,
-                         DISTRI::Used, DISTBID::Used, COMPBID::Used, COMPANY::Used, FAXHEAD::Used})
-      EXPECT_EQ(used, 0);
-  }
-  void settings(const std::string& extra) {
-    std::ofstream("TENDIX.INI", std::ios::trunc)
-        << "[Printer]\nKind=spool\nSpoolDir=spool\n[Preview]\nOutputDir=out\n"
-        << extra;
-  }
+  void TearDown() override { testing::ExpectFilesReleased(); }
+  void settings(const std::string& extra) { testing::WriteSettings(extra); }
   // Runs the window with `actions` before Print, previews and returns the pages' text.
   std::string quote(const std::string& actions, const std::string& pdf = "out/DistQuoteRpt.pdf") {
-    Scripted user("type Glo:BID_ID Q1\n" + actions +
-                  "press &Print\noutput preview\npreview close\npress ?Cancel\n");
-    DISTQUOTERPTMNU();
-    Status s = user.fe.finish();
-    EXPECT_TRUE(s.ok()) << s.ToString() << "\n" << user.transcript();
-    transcript = user.transcript();
-    return pdf_text(pdf);
+    testing::ExportRun r =
+        testing::RunExport(DISTQUOTERPTMNU,
+                           "type Glo:BID_ID Q1\n" + actions +
+                               "press &Print\noutput preview\npreview close\npress ?Cancel\n",
+                           pdf);
+    EXPECT_TRUE(r.status.ok()) << r.status.ToString() << "\n" << r.transcript;
+    transcript = r.transcript;
+    return r.text();
   }
   std::string transcript;
 };

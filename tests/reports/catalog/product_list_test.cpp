@@ -16,7 +16,7 @@
 #include "core/globals.h"
 #include "reports/framework/routing.h"
 #include "runtime/report/wmf.h"
-#include "tests/reports/framework/run_fixture.h"
+#include "tests/support/report_kit.h"
 
 extern "C" void PRODUCTLISTPRINT(void);
 extern "C" void PRODSUMMARYRPTMNU(void);
@@ -84,15 +84,7 @@ void make_catalog(const std::vector<Product>& products) {
   MANUF::file.close();
 }
 
-std::string run(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  char buf[4096];
-  size_t n;
-  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  if (p) pclose(p);
-  return out;
-}
+std::string run(const std::string& cmd) { return testing::RunCommand(cmd); }
 
 // What a PDF shows, one entry per heading, product, brand total and grand total, in page order:
 // "H ACME FOODS", "D A-1", "T ACME FOODS = 3", "G 6". The heading keeps its prompt ("H Brand:").
@@ -120,9 +112,7 @@ std::vector<std::string> outline(const std::string& pdf) {
 }
 
 int occurrences(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
+  return testing::Count(text, what);
 }
 
 // The report routing, keeping a copy of each page image before the run deletes them.
@@ -167,11 +157,7 @@ class ProductListTest : public ::testing::Test {
     std::ofstream("TENDIX.INI", std::ios::trunc) << "[Preview]\nOutputDir=out\n";
     make_catalog(std::vector<Product>(std::begin(kCatalog), std::end(kCatalog)));
   }
-  void TearDown() override {
-    EXPECT_EQ(PRODUCT::Used, 0);
-    EXPECT_EQ(MANUF::Used, 0);
-    EXPECT_FALSE(PRODUCT::file.is_open());
-  }
+  void TearDown() override { testing::ExpectFilesReleased(); }
   // Runs the report with the preview; the PDF the preview wrote.
   std::string preview(const std::string& script = "answer Yes\npreview close") {
     fs::remove_all("out");

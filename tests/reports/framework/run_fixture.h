@@ -1,7 +1,7 @@
 // A small report declared for the tests of the report run: the products of PRODUCT, in brand and
 // code order, optionally of one brand (Glo:Manufac), one detail band per product, ten to a page,
 // and a closing total. It records what the run asked of it, so tests can see batches per timer
-// event, what was printed and when.
+// event, what was printed and when. The scripted user (Scripted) comes from the report test kit.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "files/standard_messages.h"
 #include "runtime/report/layout.h"
 #include "runtime/ui/scripted_frontend.h"
+#include "tests/support/report_kit.h"
 
 namespace tdx::reports::testing {
 
@@ -95,29 +96,5 @@ inline void make_products(int n, const char* brand = "ACME") {
   }
   PRODUCT::file.close();
 }
-
-// A scripted user for one run; halts are recorded.
-struct Scripted {
-  ui::ScriptedFrontend fe;
-  std::unique_ptr<ui::ScopedFrontend> scope;
-  std::vector<std::string> halts;
-  HaltHandler previous;
-
-  explicit Scripted(const std::string& script) {
-    EXPECT_TRUE(fe.load(script).ok()) << script;
-    scope = std::make_unique<ui::ScopedFrontend>(&fe);
-    previous = set_halt_handler([this](const std::string& t) { halts.push_back(t); });
-  }
-  ~Scripted() { set_halt_handler(previous); }
-  const std::string& transcript() const { return fe.transcript(); }
-  int count(const std::string& text) const {
-    int n = 0;
-    for (size_t at = transcript().find(text); at != std::string::npos;
-         at = transcript().find(text, at + 1))
-      ++n;
-    return n;
-  }
-  bool shows(const std::string& text) const { return count(text) > 0; }
-};
 
 }  // namespace tdx::reports::testing

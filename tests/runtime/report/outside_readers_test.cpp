@@ -12,11 +12,6 @@
 #include "runtime/report/wmf.h"
 #include "tests/runtime/report/fixture.h"
 
-// fontconfig and cairo keep process-wide caches that are never freed; they are not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libcairo\nleak:libpixman\nleak:libfreetype\n";
-}
-
 namespace tdx::report {
 namespace {
 

@@ -14,10 +14,6 @@
 #include "runtime/text/str.h"
 #include "tests/runtime/sql/backoffice_fixture.h"
 
-// psqlODBC keeps a few hundred bytes per failed or closed connection to the end of the
-// process; they are the driver's, not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:psqlodbcw.so\n"; }
-
 namespace tdx::sql {
 namespace {
 

@@ -11,8 +11,6 @@
 #include "runtime/store/errors.h"
 #include "tests/runtime/sql/backoffice_fixture.h"
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:psqlodbcw.so\n"; }
-
 namespace tdx::transfer {
 namespace {
 

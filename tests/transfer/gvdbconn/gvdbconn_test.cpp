@@ -17,8 +17,6 @@
 #include "tests/runtime/sql/backoffice_fixture.h"
 #include "transfer/backoffice/tables.h"
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:psqlodbcw.so\n"; }
-
 namespace {
 
 namespace fs = std::filesystem;

@@ -12,8 +12,6 @@
 #include "transfer/gvtdconv/files.h"
 #include "transfer/gvtdconv/steps.h"
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:psqlodbcw.so\n"; }
-
 namespace tdx::transfer {
 namespace {
 
