@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "data/record_file.h"
@@ -53,6 +54,11 @@ class ProgramTest : public ::testing::Test {
     ASSERT_TRUE(c.ok());
     ASSERT_TRUE((*c)->Execute(statement).ok()) << statement;
   }
+  // gvdbconn's built-in connection string for this folder.
+  static std::string default_connection() {
+    std::string c = "DRIVER=SQLite3;Database=" + (fs::current_path() / "GRANVEL.DB").string();
+    return c.size() <= 128 ? c : "DRIVER=SQLite3;Database=./GRANVEL.DB";
+  }
   fs::path top_;
 };
 
@@ -65,9 +71,14 @@ TEST_F(ProgramTest, RunsOnceThenAsksBeforeAddingToExistingData) {
             "window \"Xfer from Granvel\"\n"
             "  > press &Ok\n"
             "  window \"Xfer from Granvel\"\n"
+            "    status \"Converted 514 Records\"\n"
             "  close \"Xfer from Granvel\"\n"
             "close \"Xfer from Granvel\"\n");
   testing::Catalog first = testing::catalog();
+  // Every row written was counted once: brands, distributors, products, relations and codes.
+  EXPECT_EQ(first["MANUF"].size() + first["DISTRI"].size() + first["PRODUCT"].size() +
+                first["MFRDIST"].size() + first["MDPRODS"].size(),
+            514u);
   EXPECT_FALSE(first["PRODUCT"].empty());
   EXPECT_FALSE(first["MDPRODS"].empty());
 
@@ -79,6 +90,12 @@ TEST_F(ProgramTest, RunsOnceThenAsksBeforeAddingToExistingData) {
   // Yes: a second run over unchanged data adds nothing.
   t = run("press &Ok\nanswer Yes\n");
   EXPECT_NE(t.find(std::string(kQuestion) + " -> 1 \"&Yes\""), std::string::npos) << t;
+  // Only steps 4 and 5 count again: the relations and codes they translate.
+  EXPECT_NE(t.find("    status \"Converted " +
+                   std::to_string(first["MFRDIST"].size() + first["MDPRODS"].size()) +
+                   " Records\"\n  close"),
+            std::string::npos)
+      << t;
   EXPECT_EQ(testing::catalog(), first);
 }
 
@@ -125,26 +142,44 @@ TEST_F(ProgramTest, MissingBackOfficeTableIsReportedAndEndsTheProgram) {
   reports::set_halt_handler([&](const std::string& text) { halted = text; });
   std::string t = run("press &Ok\nanswer OK\n");
   EXPECT_EQ(halted, "Disk Error");
-  EXPECT_NE(t.find("message \"File Access Error\" [information] \"File (Contacts) could not be "
-                   "opened.  Error: File not found (2).\""),
+  EXPECT_NE(t.find("message \"File Access Error\" [information] \"File (Contacts in " +
+                   default_connection() + ") could not be opened.  Error: File not found (2).\""),
             std::string::npos)
       << t;
   // Contacts is opened second: nothing of the catalog was created.
   EXPECT_FALSE(fs::exists("CusDist.tps"));
 }
 
-// A missing back-office database is reported, never created empty.
-TEST_F(ProgramTest, MissingBackOfficeFileIsReportedNotCreated) {
+// A missing back-office database is reported with the connection it was looked for through
+// (its password left out), never created empty.
+TEST_F(ProgramTest, MissingBackOfficeIsReportedByItsConnectionNotCreated) {
   fs::remove("GRANVEL.DB");
-  std::string halted;
-  reports::set_halt_handler([&](const std::string& text) { halted = text; });
-  std::string t = run("press &Ok\nanswer OK\n");
-  EXPECT_EQ(halted, "Disk Error");
-  EXPECT_NE(t.find("message \"File Access Error\" [information] \"File (CodeDefs) could not be "
-                   "opened."),
-            std::string::npos)
-      << t;
-  EXPECT_FALSE(fs::exists("GRANVEL.DB"));
+  struct Case {
+    std::string ini;    // GVDBCONN.INI, "" for none
+    std::string named;  // how the message names CodeDefs
+  };
+  const Case cases[] = {
+      {"", "CodeDefs in " + default_connection()},
+      {"[Granvel]\nConnectionString=DRIVER=SQLite3;Uid=bo;pwd={se;cret};Database=./GRANVEL.DB;"
+       "PASSWORD=other\n",
+       "CodeDefs in DRIVER=SQLite3;Uid=bo;Database=./GRANVEL.DB"},
+      {"[Granvel]\nConnectionString=\n", "CodeDefs, no connection string"},
+  };
+  for (const Case& c : cases) {
+    fs::remove("GVDBCONN.INI");
+    if (!c.ini.empty()) std::ofstream("GVDBCONN.INI") << c.ini;
+    std::string halted;
+    reports::set_halt_handler([&](const std::string& text) { halted = text; });
+    std::string t = run("press &Ok\nanswer OK\n");
+    EXPECT_EQ(halted, "Disk Error");
+    EXPECT_NE(t.find("message \"File Access Error\" [information] \"File (" + c.named +
+                     ") could not be opened.  Error: "),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.find("cret"), std::string::npos) << t;
+    EXPECT_EQ(t.find("other"), std::string::npos) << t;
+    EXPECT_FALSE(fs::exists("GRANVEL.DB"));
+  }
 }
 
 // Values too large for their fields are stored as zero, and the run says how many and where.
