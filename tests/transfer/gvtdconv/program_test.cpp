@@ -6,14 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "data/record_file.h"
 #include "files/standard_messages.h"
 #include "runtime/ui/scripted_frontend.h"
+#include "runtime/ui/window.h"
 #include "tests/transfer/gvtdconv/transfer_fixture.h"
 
 namespace tdx::transfer {
@@ -97,6 +102,37 @@ TEST_F(ProgramTest, RunsOnceThenAsksBeforeAddingToExistingData) {
             std::string::npos)
       << t;
   EXPECT_EQ(testing::catalog(), first);
+}
+
+// The status window serves its event loop while the steps run: at each timer event it already
+// shows a later count, as the desktop repaints it and the terminal writes it.
+TEST_F(ProgramTest, StatusWindowShowsTheCountGrowingWhileTheTransferRuns) {
+  struct Watcher : ui::ScriptedFrontend {
+    std::vector<long> seen;  // the count shown at each timer event of the status window
+    ui::Wait next_input(ui::Window& win, bool timer_running, ui::UserInput* out) override {
+      ui::Wait w = ui::ScriptedFrontend::next_input(win, timer_running, out);
+      if (w == ui::Wait::Timer && win.id("?LOC:STATUS") != 0) {
+        std::string shown = win.screen_text("?LOC:STATUS");
+        size_t at = shown.find("Converted ");
+        seen.push_back(at == std::string::npos ? 0 : std::atol(shown.c_str() + at + 10));
+      }
+      return w;
+    }
+  } fe;
+  ASSERT_TRUE(fe.load("").ok());
+  {
+    ui::ScopedFrontend scope(&fe);
+    // Every row gives the window a turn.
+    EXPECT_TRUE(run_transfer_window(default_connection(), std::chrono::milliseconds(0)));
+  }
+  ASSERT_TRUE(fe.finish().ok()) << fe.finish().text();
+  ASSERT_GT(fe.seen.size(), 100u);
+  EXPECT_TRUE(std::is_sorted(fe.seen.begin(), fe.seen.end()));
+  EXPECT_GT(fe.seen.back(), fe.seen.front());
+  EXPECT_GT(std::set<long>(fe.seen.begin(), fe.seen.end()).size(), 100u);
+  EXPECT_LE(fe.seen.back(), 514);
+  EXPECT_NE(fe.transcript().find("  status \"Converted 514 Records\"\nclose"), std::string::npos)
+      << fe.transcript();
 }
 
 TEST_F(ProgramTest, CancelEndsWithoutTouchingAnyFile) {
