@@ -196,9 +196,10 @@ TEST_F(ProgramTest, MissingBackOfficeIsReportedByItsConnectionNotCreated) {
   };
   const Case cases[] = {
       {"", "CodeDefs in " + default_connection()},
-      {"[Granvel]\nConnectionString=DRIVER=SQLite3;Uid=bo;pwd={se;cret};Database=./GRANVEL.DB;"
-       "PASSWORD=other\n",
-       "CodeDefs in DRIVER=SQLite3;Uid=bo;Database=./GRANVEL.DB"},
+      // A server that is not there (nothing listens on port 1).
+      {"[Granvel]\nConnectionString=DRIVER=PostgreSQL Unicode;Server=127.0.0.1;Port=1;"
+       "pwd={se;cret};Database=granvel;Uid=bo;PASSWORD=other\n",
+       "CodeDefs in DRIVER=PostgreSQL Unicode;Server=127.0.0.1;Port=1;Database=granvel;Uid=bo"},
       {"[Granvel]\nConnectionString=\n", "CodeDefs, no connection string"},
   };
   for (const Case& c : cases) {
