@@ -108,11 +108,21 @@ void HostFrontend::show_progress(ui::Window& win) {
   if (!progress_ || win.id(ui::kProgressPctText) == 0) return;
   std::string pct = Trimmed(win.screen_text(ui::kProgressPctText));
   if (pct.empty()) pct = Trimmed(win.text(ui::kProgressPctText));
-  std::string l = ui::person_text(win.title() + "  " + pct);
+  show_line(win.title() + "  " + pct);
+}
+
+void HostFrontend::show_line(const std::string& text) {
+  std::string l = ui::person_text(text);
   if (l == shown_) return;
   std::fputs(("\r\033[K" + l).c_str(), stderr);
   std::fflush(stderr);
   shown_ = l;
+}
+
+void HostFrontend::status_text(ui::Window& win, const std::string& text) {
+  inner_.status_text(win, text);
+  status_window_ = &win;
+  status_ = win.title() + "  " + Trimmed(text);
 }
 
 void HostFrontend::window_shown(ui::Window& win) {
@@ -121,6 +131,7 @@ void HostFrontend::window_shown(ui::Window& win) {
 }
 void HostFrontend::window_closed(ui::Window& win) {
   wipe_progress();
+  if (&win == status_window_) status_window_ = nullptr;
   inner_.window_closed(win);
 }
 void HostFrontend::window_title_changed(ui::Window& win) {
@@ -130,7 +141,13 @@ void HostFrontend::window_title_changed(ui::Window& win) {
 
 ui::Wait HostFrontend::next_input(ui::Window& win, bool timer_running, ui::UserInput* out) {
   ui::Wait w = inner_.next_input(win, timer_running, out);
-  if (w == ui::Wait::Timer) show_progress(win);
+  if (w == ui::Wait::Timer) {
+    if (progress_ && &win == status_window_) {
+      show_line(status_);
+    } else {
+      show_progress(win);
+    }
+  }
   return w;
 }
 

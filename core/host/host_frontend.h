@@ -15,7 +15,8 @@
 // Progress: when the error stream is a terminal, a window with the progress window's
 // percentage text (?PROGRESS:PCTTEXT) has its title and percentage shown there live, on one
 // line that is wiped before anything else is written; the transcript on standard output never
-// holds it.
+// holds it. A status line (Window::display_status) is shown there the same way, with its
+// window's title, at each timer event of its window; the transcript keeps the text it ends with.
 #pragma once
 
 #include <cstdio>
@@ -42,6 +43,7 @@ class HostFrontend : public ui::Frontend, private ui::ScriptedFrontend::Person {
   void window_shown(ui::Window& win) override;
   void window_closed(ui::Window& win) override;
   void window_title_changed(ui::Window& win) override;
+  void status_text(ui::Window& win, const std::string& text) override;
   ui::Wait next_input(ui::Window& win, bool timer_running, ui::UserInput* out) override;
   void beep() override;
   int message_box(const ui::MessageBox& box) override;
@@ -60,15 +62,18 @@ class HostFrontend : public ui::Frontend, private ui::ScriptedFrontend::Person {
   Read read_line(const std::string& prompt, bool nowait, std::string* line) override;
   void tell(const std::string& text) override;
   void show_progress(ui::Window& win);
+  void show_line(const std::string& text);
   void wipe_progress();
 
   ui::ScriptedFrontend inner_;
   bool interactive_;
   bool progress_;
-  std::string preview_dir_;    // the run's folder for previewed pages, "" until one is made
-  bool hinted_ = false;        // the first prompt has said how to get help
-  std::string shown_;          // the progress line on the terminal, "" when none
-  std::FILE* echo_ = nullptr;  // the transcript stream (standard output behind a wipe)
+  std::string preview_dir_;  // the run's folder for previewed pages, "" until one is made
+  bool hinted_ = false;      // the first prompt has said how to get help
+  std::string shown_;        // the progress line on the terminal, "" when none
+  ui::Window* status_window_ = nullptr;  // the window whose status line was shown last
+  std::string status_;                   // its title and status text
+  std::FILE* echo_ = nullptr;            // the transcript stream (standard output behind a wipe)
 };
 
 }  // namespace tdx::host

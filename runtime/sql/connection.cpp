@@ -40,8 +40,11 @@ std::string info_text(SQLHDBC dbc, SQLUSMALLINT what) {
   return std::string(buf);
 }
 
-// The value of `key` in an ODBC connection string (keys without regard to case), or nullopt.
-std::optional<std::string> attribute(std::string_view conn, std::string_view key) {
+// Calls f(key, value, begin, end) for each KEY=VALUE of an ODBC connection string, in order;
+// [begin, end) is the pair's extent without its ';'. A value in braces keeps its semicolons.
+// Stops early when f returns false.
+template <typename F>
+void each_attribute(std::string_view conn, F f) {
   size_t i = 0;
   while (i < conn.size()) {
     size_t eq = conn.find('=', i);
@@ -55,11 +58,21 @@ std::optional<std::string> attribute(std::string_view conn, std::string_view key
       end = conn.find(';', v);
     }
     std::string_view value = conn.substr(v, end == std::string_view::npos ? end : end - v);
-    if (compare_clipped_nocase(k, key) == 0) return std::string(value);
+    if (!f(k, value, i, end == std::string_view::npos ? conn.size() : end)) return;
     if (end == std::string_view::npos) break;
     i = end + 1;
   }
-  return std::nullopt;
+}
+
+// The value of `key` in an ODBC connection string (keys without regard to case), or nullopt.
+std::optional<std::string> attribute(std::string_view conn, std::string_view key) {
+  std::optional<std::string> found;
+  each_attribute(conn, [&](const std::string& k, std::string_view value, size_t, size_t) {
+    if (compare_clipped_nocase(k, key) != 0) return true;
+    found = std::string(value);
+    return false;
+  });
+  return found;
 }
 
 }  // namespace
@@ -79,6 +92,19 @@ std::string reading_connection_string(std::string_view connection_string) {
     conn += std::string(key) + "=" + value;
   }
   return conn;
+}
+
+std::string connection_for_people(std::string_view connection_string) {
+  std::string_view conn = clip(connection_string);
+  std::string out;
+  each_attribute(conn, [&](const std::string& k, std::string_view, size_t begin, size_t end) {
+    if (compare_clipped_nocase(k, "PWD") == 0 || compare_clipped_nocase(k, "PASSWORD") == 0)
+      return true;
+    if (!out.empty()) out += ';';
+    out += clip(left(conn.substr(begin, end - begin)));
+    return true;
+  });
+  return out;
 }
 
 Status odbc_failure(short handle_type, void* handle, const char* what, SqlDiag* diag) {

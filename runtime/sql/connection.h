@@ -90,6 +90,11 @@ class SqlConnection {
 // `connection_string` with the reading options of Shared() added for the driver it names.
 std::string reading_connection_string(std::string_view connection_string);
 
+// `connection_string` as a person may read it in a message: its KEY=VALUE pairs without the
+// password (PWD, PASSWORD, keys without regard to case), joined by ';'. Text that is not a
+// pair (after the last '=') is left out.
+std::string connection_for_people(std::string_view connection_string);
+
 // Driver diagnostics of an ODBC handle as a Status (code 90) and a SqlDiag. Internal to the layer.
 Status odbc_failure(short handle_type, void* handle, const char* what, SqlDiag* diag);
 

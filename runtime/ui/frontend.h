@@ -144,6 +144,13 @@ class Frontend {
   virtual void window_shown(Window& win) { (void)win; }
   virtual void window_closed(Window& win) { (void)win; }
   virtual void window_title_changed(Window& win) { (void)win; }
+  // A status line of `win` shows `text` now (Window::display_status): how the window's work
+  // goes, which a person reads while it runs and when it ends. It may change many times a
+  // second; a frontend shows it as it can and keeps the last one.
+  virtual void status_text(Window& win, const std::string& text) {
+    (void)win;
+    (void)text;
+  }
   // The next thing the user does in `win` (the active window). With `timer_running`, Timer may
   // be answered when the period has passed or when the user does nothing.
   virtual Wait next_input(Window& win, bool timer_running, UserInput* out) = 0;

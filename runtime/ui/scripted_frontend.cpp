@@ -358,6 +358,11 @@ Status ScriptedFrontend::finish() const {
 int ScriptedFrontend::indent() const { return Window::open_count() * 2; }
 
 void ScriptedFrontend::write(const std::string& text) {
+  if (!pending_status_.empty()) {
+    std::string status;
+    status.swap(pending_status_);
+    write(status);
+  }
   std::string l = person_text(text);
   transcript_ += l;
   if (echo_) {
@@ -449,6 +454,12 @@ void ScriptedFrontend::window_closed(Window& win) {
 }
 
 void ScriptedFrontend::window_title_changed(Window& win) { line("title " + q(win.title())); }
+
+void ScriptedFrontend::status_text(Window& win, const std::string& text) {
+  (void)win;
+  pending_status_ =
+      std::string(static_cast<size_t>(indent()), ' ') + "status " + q(trim(text)) + "\n";
+}
 
 void ScriptedFrontend::beep() { line("beep"); }
 

@@ -26,6 +26,10 @@
 // (field_text() in frontend.h), so typed text, lookup keys and dialog fields reach the fields in
 // their form. The transcript, errors and everything told to the person are UTF-8.
 //
+// Status lines (Window::display_status) may change thousands of times in a run: the transcript
+// keeps the text each run of changes ends with, written just before whatever the person sees
+// next (a message, the window closing).
+//
 // Single-threaded, like the windows it serves. Not copyable.
 #pragma once
 
@@ -80,6 +84,7 @@ class ScriptedFrontend : public Frontend {
   void window_shown(Window& win) override;
   void window_closed(Window& win) override;
   void window_title_changed(Window& win) override;
+  void status_text(Window& win, const std::string& text) override;
   Wait next_input(Window& win, bool timer_running, UserInput* out) override;
   void beep() override;
   int message_box(const MessageBox& box) override;
@@ -151,6 +156,9 @@ class ScriptedFrontend : public Frontend {
   long max_idle_timers_ = 1000000;
   long after_failure_ = 0;
   std::string transcript_;
+  // The status line last shown ("status ..." with its indent), written before the next line
+  // of the transcript: a run of changes leaves the text it ended with.
+  std::string pending_status_;
   std::FILE* echo_ = nullptr;
   Status status_;
   Person* person_ = nullptr;

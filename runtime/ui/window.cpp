@@ -46,8 +46,7 @@ bool is_data_control(ControlKind k) {
 }
 
 bool is_text_var(const VarRef& v) {
-  return v.type == FieldType::String || v.type == FieldType::CString ||
-         v.type == FieldType::Memo;
+  return v.type == FieldType::String || v.type == FieldType::CString || v.type == FieldType::Memo;
 }
 
 const std::vector<std::vector<std::string>> kNoRows;
@@ -300,6 +299,13 @@ void Window::display() {
 void Window::display(std::string_view label) {
   int i = index_of(label);
   if (i >= 0 && open_) refresh(i);
+}
+
+void Window::display_status(std::string_view label) {
+  int i = index_of(label);
+  if (i < 0 || !open_) return;
+  refresh(i);
+  current_frontend().status_text(*this, states_[static_cast<size_t>(i)].screen);
 }
 
 void Window::set_text(std::string_view label, std::string_view text) {
@@ -579,8 +585,8 @@ int Window::find_for_typing(std::string_view name) const {
   int i = def_.find(n);
   if (i >= 0) return def_.controls[static_cast<size_t>(i)].id;
   for (const auto& c : def_.controls) {
-    bool typed = c.kind == ControlKind::Entry || c.kind == ControlKind::Spin ||
-                 c.kind == ControlKind::Text;
+    bool typed =
+        c.kind == ControlKind::Entry || c.kind == ControlKind::Spin || c.kind == ControlKind::Text;
     if (typed && same_label(c.var, n)) return c.id;
   }
   return 0;
@@ -723,8 +729,8 @@ void Window::complete_typing(int idx, const std::string& typed) {
   Value old = v->get();
   bool changed = compare_values(old, *r) != 0 || s.touched;
   // Text compares ignore trailing blanks; a text that differs only in them is a change too.
-  if (!changed && r->is_text() && old.is_text()) changed = old.text() != r->text() &&
-                                                          trim(old.text()) != trim(r->text());
+  if (!changed && r->is_text() && old.is_text())
+    changed = old.text() != r->text() && trim(old.text()) != trim(r->text());
   if (!v->set(*r).ok()) {
     queue_event(EventKind::Rejected, idx);
     return;

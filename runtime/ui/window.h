@@ -58,7 +58,7 @@ struct ControlState {
   std::string screen;  // what the control shows now (entries: formatted value)
   int progress = 0;
   std::vector<std::vector<std::string>> rows;  // lists
-  int selected_row = 0;                         // lists: 1-based, 0 = none
+  int selected_row = 0;                        // lists: 1-based, 0 = none
 };
 
 class Window {
@@ -87,7 +87,7 @@ class Window {
   void post(const Event& ev);
 
   // Control lookup.
-  int id(std::string_view label) const;       // 0 when unknown
+  int id(std::string_view label) const;  // 0 when unknown
   std::string label(int id) const;
   const ControlDef* control_def(int id) const;
   const ControlState* control_state(int id) const;
@@ -107,6 +107,10 @@ class Window {
   // Display: controls show their variables again.
   void display();
   void display(std::string_view label);
+  // A status line: the control shows its variable again and the frontend is told what it
+  // shows now (Frontend::status_text), for a text that says how the window's work goes
+  // ("Converted 12 Records"). Nothing while the window is closed.
+  void display_status(std::string_view label);
   // Run-time properties.
   void set_text(std::string_view label, std::string_view text);
   std::string text(std::string_view label) const;

@@ -4,6 +4,7 @@
 
 #include "files/open_file.h"
 #include "files/standard_messages.h"
+#include "runtime/sql/connection.h"
 #include "runtime/store/errors.h"
 #include "transfer/backoffice/tables.h"
 
@@ -15,7 +16,7 @@ namespace {
 Status open_table(sql::SqlTable& t, const std::string& connection) {
   Status s = t.Open(connection);
   if (s.ok()) return s;
-  const std::string name = t.decl().table;
+  const std::string name = back_office_name(t.decl().table, connection);
   // The driver's own words help whoever looks after the connection string.
   if (!t.diag().message.empty())
     std::fprintf(stderr, "gvtdconv: %s: %s\n", name.c_str(), s.ToString().c_str());
@@ -31,6 +32,11 @@ Status open_table(sql::SqlTable& t, const std::string& connection) {
 }
 
 }  // namespace
+
+std::string back_office_name(std::string_view table, std::string_view connection) {
+  std::string where = sql::connection_for_people(connection);
+  return std::string(table) + (where.empty() ? ", no connection string" : " in " + where);
+}
 
 TransferFiles::TransferFiles()
     : codedefs(codedefs_decl()),

@@ -7,7 +7,9 @@
 //     is created empty, a locked one recovered, a damaged key offered a rebuild;
 //   - back-office tables are never created: a table that cannot be read (or a database that
 //     cannot be reached) shows standard message 30 and ends the application with "Disk Error";
-//     a table that lacks a declared column shows message 1 ("Invalid File!").
+//     a table that lacks a declared column shows message 1 ("Invalid File!"). Both name the
+//     table with the database it was looked for in (back_office_name: "CodeDefs in
+//     DRIVER=SQLite3;Database=/srv/GRANVEL.DB"), never with the password.
 // Every fatal message ends the process through halt(); when a test has replaced the halt,
 // open_all() returns the error and the caller unwinds.
 //
@@ -21,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/catalog.h"
 #include "data/record_file.h"
@@ -48,6 +51,11 @@ struct ItemRow {
   Str<1> DISCONTINUED;
   Str<12> PACK_SIZE_TX;
 };
+
+// A back-office table as messages name it: the table and the connection string without its
+// password ("Principal in DRIVER=PostgreSQL Unicode;Server=db1;Database=granvel;Uid=bo"), or
+// "Principal, no connection string" when there is none.
+std::string back_office_name(std::string_view table, std::string_view connection);
 
 class TransferFiles {
  public:

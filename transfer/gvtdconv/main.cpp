@@ -39,7 +39,7 @@ void write_transcript(const tdx::host::HostFrontend& fe) {
 int main() {
   const char* script = std::getenv("TDX_SCRIPT");
   const bool interactive = script == nullptr || *script == '\0';
-  tdx::host::HostFrontend fe(interactive, false);
+  tdx::host::HostFrontend fe(interactive, ::isatty(STDERR_FILENO) == 1);
   if (!interactive) {
     tdx::Status s = fe.load_script(script);
     if (!s.ok()) {

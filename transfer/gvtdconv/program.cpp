@@ -1,5 +1,6 @@
 #include "transfer/gvtdconv/program.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "runtime/store/errors.h"
@@ -27,8 +28,10 @@ window "Xfer from Granvel" 253 72 font="MS Sans Serif",8
 | button | ?CancelButton       | "&Cancel"              | -           | -       | 207,57,42,12 | |
 )window";
 
+// The timer lets the window serve its events while the transfer runs (see serve_events); the
+// window takes no input, so Esc does nothing.
 constexpr const char* kStatusWindow = R"window(
-window "Xfer from Granvel" 253 21 font="MS Sans Serif",8
+window "Xfer from Granvel" 253 21 font="MS Sans Serif",8 timer=1 esc=ignore
 | kind  | label       | text | variable   | picture | at            | attributes |
 | field | ?LOC:STATUS |      | LOC:STATUS | @s50    | 15,4,224,10   | center |
 )window";
@@ -58,10 +61,32 @@ void show_unfit(const TransferSteps& steps) {
                   ui::button::kOk);
 }
 
+// Between rows: once `interval` has passed since the last time, the status window serves one
+// turn of its event loop (the timer event a report run's progress window serves too), so the
+// desktop repaints it and the terminal shows its text while a long step runs. The window takes
+// no input: what the turn brings is let go.
+class EventTurns {
+ public:
+  EventTurns(ui::Window& win, std::chrono::milliseconds interval)
+      : win_(win), interval_(interval), last_(std::chrono::steady_clock::now()) {}
+  void between_rows() {
+    auto now = std::chrono::steady_clock::now();
+    if (now - last_ < interval_) return;
+    ui::Event ev;
+    (void)win_.accept(ev);
+    last_ = std::chrono::steady_clock::now();
+  }
+
+ private:
+  ui::Window& win_;
+  std::chrono::milliseconds interval_;
+  std::chrono::steady_clock::time_point last_;
+};
+
 // Returns false when the run failed (a file or the back office could not be used, or a
 // write failed); the user has seen why.
-bool transfer(TransferFiles& files, ui::Window& win, Str<50>& status,
-              const std::string& connection) {
+bool transfer(TransferFiles& files, ui::Window& win, Str<50>& status, const std::string& connection,
+              std::chrono::milliseconds turn_interval) {
   if (!files.open_all(connection).ok()) {
     files.close_all();
     return false;
@@ -82,8 +107,10 @@ bool transfer(TransferFiles& files, ui::Window& win, Str<50>& status,
   win.set_wait_cursor(true);
   TransferSteps steps(files, [&](long n) {
     status = "Converted " + std::to_string(n) + " Records";
-    win.display("?LOC:STATUS");
+    win.display_status("?LOC:STATUS");
   });
+  EventTurns turns(win, turn_interval);
+  steps.set_between_rows([&] { turns.between_rows(); });
   s = steps.run();
   win.set_wait_cursor(false);
   show_unfit(steps);
@@ -91,7 +118,8 @@ bool transfer(TransferFiles& files, ui::Window& win, Str<50>& status,
   return s.ok();
 }
 
-bool status_window(TransferFiles& files, const std::string& connection) {
+bool status_window(TransferFiles& files, const std::string& connection,
+                   std::chrono::milliseconds turn_interval = kEventTurnInterval) {
   Str<50> status;
   ui::Window win(window_def(kStatusWindow, "gvtdconv_status.window"));
   win.bind("LOC:STATUS", VarRef::String(status.data(), 50));
@@ -101,7 +129,7 @@ bool status_window(TransferFiles& files, const std::string& connection) {
   while (win.accept(ev)) {
     if (ev.is(ui::EventKind::OpenWindow) && !done) {
       done = true;
-      ok = transfer(files, win, status, connection);
+      ok = transfer(files, win, status, connection, turn_interval);
       win.post(ui::EventKind::CloseWindow);
     }
   }
@@ -159,9 +187,9 @@ ProgramValues& program_values() {
   return v;
 }
 
-bool run_transfer_window(const std::string& connection) {
+bool run_transfer_window(const std::string& connection, std::chrono::milliseconds turn_interval) {
   TransferFiles files;
-  return status_window(files, connection);
+  return status_window(files, connection, turn_interval);
 }
 
 bool run_program() {

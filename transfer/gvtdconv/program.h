@@ -6,7 +6,10 @@
 // ends without one. The window-dragging setting of the desktop is not touched: our frontends
 // have no such setting.
 //
-// The status window ("Converted N Records") runs the transfer at its first event:
+// The status window ("Converted N Records") runs the transfer at its first event. Its text is a
+// status line (Window::display_status): the transcript ends the window with the last count, and
+// between rows the window serves a turn of its event loop at most every kEventTurnInterval, so
+// it repaints on the desktop and shows its count on a terminal while the transfer runs:
 //   1. opens the run's files with the file-open check (files.h);
 //   2. asks "Data already exists.  Continue?" (Warning, Yes/No, No the default) when a catalog or
 //      cross-reference file holds a record; No closes the files and ends;
@@ -19,6 +22,7 @@
 // Every window, message and answer goes through the current frontend (runtime/ui/frontend.h).
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "runtime/text/str.h"
@@ -38,7 +42,12 @@ ProgramValues& program_values();
 // seen the message), true when it ran to its end or the user chose to stop.
 bool run_program();
 
-// The status window and the transfer alone, with the connection string given (for tests).
-bool run_transfer_window(const std::string& connection);
+// How often, at most, the status window serves its events while the transfer runs.
+inline constexpr std::chrono::milliseconds kEventTurnInterval{50};
+
+// The status window and the transfer alone, with the connection string given and the interval
+// between its event turns (for tests).
+bool run_transfer_window(const std::string& connection,
+                         std::chrono::milliseconds turn_interval = kEventTurnInterval);
 
 }  // namespace tdx::transfer

@@ -216,6 +216,7 @@ Status TransferSteps::each_row(sql::SqlTable& t, Batch& batch, Row row) {
     if (!s.ok()) return s;
     s = batch.end_row();
     if (!s.ok()) return s;
+    if (between_rows_) between_rows_();
   }
   return batch.finish();
 }

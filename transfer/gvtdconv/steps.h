@@ -7,6 +7,7 @@
 // cross-reference files say was transferred before and add the cross reference together with
 // the catalog record; steps 4 and 5 add what is missing and count every row they can translate.
 // The counter starts at 0 in step 1 and goes on through step 5; every count calls on_count.
+// Between rows the steps call the between-rows hook (set_between_rows).
 //
 // Brand and distributor names: a principal or customer found in its cross reference keeps the
 // brand (distributor) name it was transferred under; only its back-office name (PMF:PRINAME,
@@ -46,6 +47,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/base/status.h"
@@ -81,6 +83,9 @@ class TransferSteps {
   Status customer_items_to_mdprods();
 
   long counter() const { return counter_; }
+  // Called between rows of every step, outside nothing but the group's transaction (the
+  // status window serves its events there, so it repaints during a long step).
+  void set_between_rows(std::function<void()> f) { between_rows_ = std::move(f); }
   // Today's day number for the price lookup (default: the clock's today).
   void set_today(int32_t day) { today_ = day; }
 
@@ -153,6 +158,7 @@ class TransferSteps {
   TransferFiles& f_;
   PriceColumns price_cols_;
   std::function<void(long)> on_count_;
+  std::function<void()> between_rows_;
   int rows_per_commit_;
   std::chrono::milliseconds lock_wait_;
   long counter_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 
 #include "runtime/datetime/datetime.h"
@@ -196,6 +197,41 @@ TEST(Script, TimerWindowWaitsForTheUsersNextActionElsewhere) {
   ASSERT_TRUE(forever.open().ok());
   run_loop(forever);
   EXPECT_NE(fe2.finish().text().find("ran its timer 50 times"), std::string::npos);
+}
+
+TEST(Script, StatusLineKeepsTheTextEachRunOfChangesEndsWith) {
+  // A status line changes at every record; the transcript holds the text it shows when the
+  // window next shows something else, and when it closes.
+  ScriptedFrontend fe;
+  ASSERT_TRUE(fe.load("answer OK\n").ok());
+  ScopedFrontend scope(&fe);
+  char status[20];
+  Window win(WindowBuilder("Xfer", 100, 20)
+                 .timer(1)
+                 .field("?STATUS", "STATUS", "@s20", {5, 5, 90, 10})
+                 .build());
+  win.bind("STATUS", VarRef::String(status, sizeof status));
+  ASSERT_TRUE(win.open().ok());
+  auto show = [&](int n) {
+    std::string t = "Converted " + std::to_string(n) + " Records";
+    std::memset(status, ' ', sizeof status);
+    std::memcpy(status, t.data(), t.size());
+    win.display_status("?STATUS");
+  };
+  run_loop(win, [&](Window& w, const Event& ev) {
+    if (!ev.is(EventKind::OpenWindow)) return;
+    for (int n = 1; n <= 3; ++n) show(n);
+    message("Half way", "NOTE", Icon::Information, "&OK", 1);
+    for (int n = 4; n <= 6; ++n) show(n);
+    w.post(EventKind::CloseWindow);
+  });
+  EXPECT_TRUE(fe.finish().ok()) << fe.finish().ToString();
+  EXPECT_EQ(fe.transcript(),
+            "window \"Xfer\"\n"
+            "  status \"Converted 3 Records\"\n"
+            "  message \"NOTE\" [information] \"Half way\" buttons \"&OK\" default 1 -> 1 \"&OK\"\n"
+            "  status \"Converted 6 Records\"\n"
+            "close \"Xfer\"\n");
 }
 
 TEST(Script, TypedLineBreaksGoIntoTextBoxesUpToTheirSize) {

@@ -6,13 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "data/record_file.h"
 #include "files/standard_messages.h"
 #include "runtime/ui/scripted_frontend.h"
+#include "runtime/ui/window.h"
 #include "tests/transfer/gvtdconv/transfer_fixture.h"
 
 namespace tdx::transfer {
@@ -53,6 +59,11 @@ class ProgramTest : public ::testing::Test {
     ASSERT_TRUE(c.ok());
     ASSERT_TRUE((*c)->Execute(statement).ok()) << statement;
   }
+  // gvdbconn's built-in connection string for this folder.
+  static std::string default_connection() {
+    std::string c = "DRIVER=SQLite3;Database=" + (fs::current_path() / "GRANVEL.DB").string();
+    return c.size() <= 128 ? c : "DRIVER=SQLite3;Database=./GRANVEL.DB";
+  }
   fs::path top_;
 };
 
@@ -65,9 +76,14 @@ TEST_F(ProgramTest, RunsOnceThenAsksBeforeAddingToExistingData) {
             "window \"Xfer from Granvel\"\n"
             "  > press &Ok\n"
             "  window \"Xfer from Granvel\"\n"
+            "    status \"Converted 514 Records\"\n"
             "  close \"Xfer from Granvel\"\n"
             "close \"Xfer from Granvel\"\n");
   testing::Catalog first = testing::catalog();
+  // Every row written was counted once: brands, distributors, products, relations and codes.
+  EXPECT_EQ(first["MANUF"].size() + first["DISTRI"].size() + first["PRODUCT"].size() +
+                first["MFRDIST"].size() + first["MDPRODS"].size(),
+            514u);
   EXPECT_FALSE(first["PRODUCT"].empty());
   EXPECT_FALSE(first["MDPRODS"].empty());
 
@@ -79,7 +95,44 @@ TEST_F(ProgramTest, RunsOnceThenAsksBeforeAddingToExistingData) {
   // Yes: a second run over unchanged data adds nothing.
   t = run("press &Ok\nanswer Yes\n");
   EXPECT_NE(t.find(std::string(kQuestion) + " -> 1 \"&Yes\""), std::string::npos) << t;
+  // Only steps 4 and 5 count again: the relations and codes they translate.
+  EXPECT_NE(t.find("    status \"Converted " +
+                   std::to_string(first["MFRDIST"].size() + first["MDPRODS"].size()) +
+                   " Records\"\n  close"),
+            std::string::npos)
+      << t;
   EXPECT_EQ(testing::catalog(), first);
+}
+
+// The status window serves its event loop while the steps run: at each timer event it already
+// shows a later count, as the desktop repaints it and the terminal writes it.
+TEST_F(ProgramTest, StatusWindowShowsTheCountGrowingWhileTheTransferRuns) {
+  struct Watcher : ui::ScriptedFrontend {
+    std::vector<long> seen;  // the count shown at each timer event of the status window
+    ui::Wait next_input(ui::Window& win, bool timer_running, ui::UserInput* out) override {
+      ui::Wait w = ui::ScriptedFrontend::next_input(win, timer_running, out);
+      if (w == ui::Wait::Timer && win.id("?LOC:STATUS") != 0) {
+        std::string shown = win.screen_text("?LOC:STATUS");
+        size_t at = shown.find("Converted ");
+        seen.push_back(at == std::string::npos ? 0 : std::atol(shown.c_str() + at + 10));
+      }
+      return w;
+    }
+  } fe;
+  ASSERT_TRUE(fe.load("").ok());
+  {
+    ui::ScopedFrontend scope(&fe);
+    // Every row gives the window a turn.
+    EXPECT_TRUE(run_transfer_window(default_connection(), std::chrono::milliseconds(0)));
+  }
+  ASSERT_TRUE(fe.finish().ok()) << fe.finish().text();
+  ASSERT_GT(fe.seen.size(), 100u);
+  EXPECT_TRUE(std::is_sorted(fe.seen.begin(), fe.seen.end()));
+  EXPECT_GT(fe.seen.back(), fe.seen.front());
+  EXPECT_GT(std::set<long>(fe.seen.begin(), fe.seen.end()).size(), 100u);
+  EXPECT_LE(fe.seen.back(), 514);
+  EXPECT_NE(fe.transcript().find("  status \"Converted 514 Records\"\nclose"), std::string::npos)
+      << fe.transcript();
 }
 
 TEST_F(ProgramTest, CancelEndsWithoutTouchingAnyFile) {
@@ -125,26 +178,45 @@ TEST_F(ProgramTest, MissingBackOfficeTableIsReportedAndEndsTheProgram) {
   reports::set_halt_handler([&](const std::string& text) { halted = text; });
   std::string t = run("press &Ok\nanswer OK\n");
   EXPECT_EQ(halted, "Disk Error");
-  EXPECT_NE(t.find("message \"File Access Error\" [information] \"File (Contacts) could not be "
-                   "opened.  Error: File not found (2).\""),
+  EXPECT_NE(t.find("message \"File Access Error\" [information] \"File (Contacts in " +
+                   default_connection() + ") could not be opened.  Error: File not found (2).\""),
             std::string::npos)
       << t;
   // Contacts is opened second: nothing of the catalog was created.
   EXPECT_FALSE(fs::exists("CusDist.tps"));
 }
 
-// A missing back-office database is reported, never created empty.
-TEST_F(ProgramTest, MissingBackOfficeFileIsReportedNotCreated) {
+// A missing back-office database is reported with the connection it was looked for through
+// (its password left out), never created empty.
+TEST_F(ProgramTest, MissingBackOfficeIsReportedByItsConnectionNotCreated) {
   fs::remove("GRANVEL.DB");
-  std::string halted;
-  reports::set_halt_handler([&](const std::string& text) { halted = text; });
-  std::string t = run("press &Ok\nanswer OK\n");
-  EXPECT_EQ(halted, "Disk Error");
-  EXPECT_NE(t.find("message \"File Access Error\" [information] \"File (CodeDefs) could not be "
-                   "opened."),
-            std::string::npos)
-      << t;
-  EXPECT_FALSE(fs::exists("GRANVEL.DB"));
+  struct Case {
+    std::string ini;    // GVDBCONN.INI, "" for none
+    std::string named;  // how the message names CodeDefs
+  };
+  const Case cases[] = {
+      {"", "CodeDefs in " + default_connection()},
+      // A server that is not there (nothing listens on port 1).
+      {"[Granvel]\nConnectionString=DRIVER=PostgreSQL Unicode;Server=127.0.0.1;Port=1;"
+       "pwd={se;cret};Database=granvel;Uid=bo;PASSWORD=other\n",
+       "CodeDefs in DRIVER=PostgreSQL Unicode;Server=127.0.0.1;Port=1;Database=granvel;Uid=bo"},
+      {"[Granvel]\nConnectionString=\n", "CodeDefs, no connection string"},
+  };
+  for (const Case& c : cases) {
+    fs::remove("GVDBCONN.INI");
+    if (!c.ini.empty()) std::ofstream("GVDBCONN.INI") << c.ini;
+    std::string halted;
+    reports::set_halt_handler([&](const std::string& text) { halted = text; });
+    std::string t = run("press &Ok\nanswer OK\n");
+    EXPECT_EQ(halted, "Disk Error");
+    EXPECT_NE(t.find("message \"File Access Error\" [information] \"File (" + c.named +
+                     ") could not be opened.  Error: "),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.find("cret"), std::string::npos) << t;
+    EXPECT_EQ(t.find("other"), std::string::npos) << t;
+    EXPECT_FALSE(fs::exists("GRANVEL.DB"));
+  }
 }
 
 // Values too large for their fields are stored as zero, and the run says how many and where.
