@@ -167,9 +167,9 @@ class DetailProductListing : public ReportRun {
 // The names the filter reads (the files' records are bound when they open).
 Status DetailProductListing::bind_names() {
   return bind_globals({"Glo:Agency", "Glo:BID_ID", "BeginDate1", "EndDate1", "BeginDate2",
-                       "EndDate2", "Glo:Manufac", "Glo:Distributor", "Glo:ProdCode",
-                       "Glo:Division", "Glo:BidPrice", "Glo:AgeTypeSize", "Glo:PackSize",
-                       "GLO:SalesRep", "GLO:TypeSize"});
+                       "EndDate2", "Glo:Manufac", "Glo:Distributor", "Glo:ProdCode", "Glo:Division",
+                       "Glo:BidPrice", "Glo:AgeTypeSize", "Glo:PackSize", "GLO:SalesRep",
+                       "GLO:TypeSize"});
 }
 
 // PRODBID drives the run; the others are joined to it or read per line.
@@ -264,12 +264,12 @@ BidWindowVariant detail_product_window() {
 | button | -  | "Print"  | - | - | 262,163,42,12 | |
 | button | -  | "Cancel" | - | - | 315,163,42,12 | |
 )window";
-  v.resets = {"Glo:Agency",      "Glo:Manufac",    "Glo:Distributor", "Glo:ProdCode",
-              "Glo:Division",    "Glo:Minority",   "Glo:Brand",       "Glo:Remarks",
-              "Glo:Remarks2",    "Glo:BID_ID",     "Glo:LINE_NUM",    "Glo:Bond",
-              "Glo:BidPrice",    "Glo:Competitor", "Glo:AgeTypeSize", "Glo:DistTypeSize",
-              "Glo:PackSize",    "GLO:SalesRep",   "GLO:TypeSize",    "Glo:Detail",
-              "Glo:History",     "BeginDate1",     "Glo:OpenDate"};
+  v.resets = {"Glo:Agency",   "Glo:Manufac",    "Glo:Distributor", "Glo:ProdCode",
+              "Glo:Division", "Glo:Minority",   "Glo:Brand",       "Glo:Remarks",
+              "Glo:Remarks2", "Glo:BID_ID",     "Glo:LINE_NUM",    "Glo:Bond",
+              "Glo:BidPrice", "Glo:Competitor", "Glo:AgeTypeSize", "Glo:DistTypeSize",
+              "Glo:PackSize", "GLO:SalesRep",   "GLO:TypeSize",    "Glo:Detail",
+              "Glo:History",  "BeginDate1",     "Glo:OpenDate"};
   v.brand_texts = {{kManufacPrompt, "Brand:"}, {kTypeSizePrompt, "Brand Type/Size:"}};
   return v;
 }

@@ -14,8 +14,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -73,10 +73,9 @@ struct Line {
 
 void write_fixture(bool with_company = true) {
   using Com = std::function<void(COM::Record&)>;
-  write_file(COMPANY::file, with_company ? std::vector<Com>{[](COM::Record& r) {
-    r.COMPANY = "TENDIX BROKERS";
-  }}
-                                         : std::vector<Com>{});
+  write_file(COMPANY::file,
+             with_company ? std::vector<Com>{[](COM::Record& r) { r.COMPANY = "TENDIX BROKERS"; }}
+                          : std::vector<Com>{});
   using Age = std::function<void(AGE::Record&)>;
   write_file(AGENCY::file, std::vector<Age>{[](AGE::Record& r) { r.AGENCY_NAME = "CITY SCHOOLS"; },
                                             [](AGE::Record& r) { r.AGENCY_NAME = "COUNTY JAIL"; }});
@@ -244,8 +243,7 @@ TEST_F(DetailProdTest, ProductsGroupTheirBidLinesWithTotals) {
       // Everything, in code then brand order. P100 under two brands is two products; B3's two
       // P200 lines are one bid; only B1's first line has a comment; the Q900 total is past the
       // largest LONG.
-      {"all",
-       "",
+      {"all", "",
        "ACME:P100 B1 comments B2 2bids/150 ZETA:P100 B3 1bids/7 ACME:P200 B3 B3 1bids/15 "
        "ZETA:Q900 B1 B2 2bids/4,000,000,000 4products/4,000,000,172"},
       // One product of two bids with 100 and 50 units.
@@ -288,7 +286,8 @@ TEST_F(DetailProdTest, TheLineAndItsComments) {
   EXPECT_TRUE(std::regex_search(
       s.pages, std::regex(R"(Bid ID:\s+B1\s+Bid Agency:\s+CITY SCHOOLS\s+Sls.Rep:\s+JOHN SMITH)")))
       << s.pages;
-  EXPECT_TRUE(std::regex_search(s.pages, std::regex(R"(Specification Line Item #\s*1\s+SPEC B1-1)")));
+  EXPECT_TRUE(
+      std::regex_search(s.pages, std::regex(R"(Specification Line Item #\s*1\s+SPEC B1-1)")));
   EXPECT_TRUE(std::regex_search(s.pages, std::regex(R"(100\s+CS\s+12.50\s+CS\s+OI)"))) << s.pages;
   EXPECT_TRUE(std::regex_search(s.pages, std::regex(R"(Comments:\s+KEEP FROZEN)")));
   // B3's ZETA line: approximate, no delivered price, so neither price shows a unit.
