@@ -300,7 +300,7 @@ void restore_bytes(const VarRef& r, const std::string& b) {
 // the footer reads (its fields, its conditions, the break variable) is saved after each band of
 // the group prints, put back while the footer prints, and restored after it.
 struct BreakState {
-  VarRef by;
+  std::vector<VarRef> by;
   std::optional<std::string> last;  // the break value of the group in progress
   bool started = false;
   std::vector<VarRef> footer_reads;
@@ -690,7 +690,12 @@ struct Report::Impl {
     const int br = b.decl.break_index;
     if (br >= 0 && !from_break && b.decl.role == Section::Role::Detail) {
       BreakState& st = breaks[br];
-      std::string v = st.by.valid() ? st.by.get().text() : std::string();
+      // Each variable's text, all characters, after its length (so "AB","C" is not "A","BC").
+      std::string v;
+      for (const VarRef& by : st.by) {
+        const std::string t = by.get().text();
+        v += std::to_string(t.size()) + ':' + t;
+      }
       if (!st.last || *st.last != v) {
         const BreakDecl& d = L().breaks[br];
         if (st.last) {
@@ -945,11 +950,11 @@ Result<std::unique_ptr<Report>> Report::Open(const Layout& layout, const VarReso
   for (size_t i = 0; i < layout.breaks.size(); ++i) {
     const BreakDecl& b = layout.breaks[i];
     BreakState& st = m.breaks[i];
-    if (!b.by.empty()) {
-      st.by = find_var(b.by);
-      if (!st.by.valid())
-        return Status(kReportErrorCode, layout.name + ": unknown variable " + b.by);
-      st.footer_reads.push_back(st.by);
+    for (const std::string& name : b.by) {
+      VarRef by = find_var(name);
+      if (!by.valid()) return Status(kReportErrorCode, layout.name + ": unknown variable " + name);
+      st.by.push_back(by);
+      st.footer_reads.push_back(by);
     }
     // The layout's own variables keep the ended group's values by themselves (they are reset
     // after the footer), and each variable is put back once.

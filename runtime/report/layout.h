@@ -77,7 +77,9 @@ struct Section {
 struct BreakDecl {
   std::string label;  // "?BRAND": the group's name for reset=
 
-  std::string by;   // bound variable whose change breaks the group; empty = never changes
+  // Variables whose change breaks the group (by=A or by=A,B: a change of any of them); none =
+  // never changes.
+  std::vector<std::string> by;
   int header = -1;  // band indexes (into Layout::bands), -1 none
   int footer = -1;
 };

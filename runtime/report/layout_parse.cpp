@@ -1,4 +1,5 @@
 // The layout text form (LAYOUT.md) -> Layout.
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
@@ -237,7 +238,13 @@ class Parser {
       for (size_t i = 1; i < row.cells.size(); ++i) {
         std::string k, v;
         if (split_key_value(row.cells[i], &k, &v) && lower(k) == "by") {
-          b.by = v;
+          b.by.clear();
+          for (size_t at = 0; at <= v.size();) {
+            size_t comma = std::min(v.find(',', at), v.size());
+            if (comma == at) return Err(row.line, "empty name in by='" + v + "'");
+            b.by.push_back(v.substr(at, comma - at));
+            at = comma + 1;
+          }
         } else if (row.cells[i][0] == '?') {
           b.label = row.cells[i];
         } else {

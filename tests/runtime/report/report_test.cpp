@@ -494,6 +494,47 @@ end
             (std::vector<std::string>{"A", "a1", "a2", "end of brand", "B", "b1", "end of brand"}));
 }
 
+// A group by two variables breaks when either changes: the same code under another brand is a
+// new group, and so is another code of the same brand; texts that join alike ("AB","C" and
+// "A","BC") are still different groups.
+TEST(Fill, GroupByTwoVariablesBreaksOnEither) {
+  Layout l = must_parse(R"(
+report body=500,1000,7500,9000
+variable N long count reset=?PRODUCT
+break ?PRODUCT by=BRAND,CODE
+header
+| field | | BRAND | @s4 | 0 | 0 | - | - | |
+| field | | CODE  | @s4 | 600 | 0 | - | - | |
+band ?DETAIL
+| field | | ITEM  | @s4 | 100 | 0 | - | - | |
+footer
+| field | | N     | @n3 | 0 | 0 | - | - | |
+end
+)");
+  Vars v;
+  v.text("BRAND", "");
+  v.text("CODE", "");
+  v.text("ITEM", "");
+  auto r = must_open(l, v);
+  const char* rows[][3] = {{"A", "P1", "i1"}, {"A", "P1", "i2"}, {"B", "P1", "i3"},
+                           {"B", "P2", "i4"}, {"AB", "C", "i5"}, {"A", "BC", "i6"}};
+  for (auto& row : rows) {
+    v.text("BRAND", row[0]);
+    v.text("CODE", row[1]);
+    v.text("ITEM", row[2]);
+    ASSERT_TRUE(r->print("?DETAIL").ok());
+  }
+  ASSERT_TRUE(r->close().ok());
+  std::vector<std::string> got;
+  for (auto* t : texts(r->pages()[0])) got.push_back(t->text);
+  EXPECT_EQ(got, (std::vector<std::string>{"A",  "P1", "i1", "i2", "2",  //
+                                           "B",  "P1", "i3", "1",        //
+                                           "B",  "P2", "i4", "1",        //
+                                           "AB", "C",  "i5", "1",        //
+                                           "A",  "BC", "i6", "1"}));
+  EXPECT_FALSE(parse_layout("break ?G by=A,\nend\n", "t.layout").ok());
+}
+
 // ---- Groups, counts and sums, layout variables, conditions --------------------------------
 
 // Brands A (two items) and B (one), then a record the run reads but does not print (brand Z):
