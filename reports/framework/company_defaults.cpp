@@ -11,22 +11,36 @@
 
 namespace tdx::reports {
 
-bool read_company_defaults(const CompanyMissingMessage& missing) {
+namespace {
+
+enum class CompanyRead { kFound, kNone, kNotOpened };
+
+// The first COMPANY record in record order; the buffer cleared when there is none.
+CompanyRead read_first_company() {
   FileUse use(COMPANY::file, COMPANY::Used);
-  if (!use.ok()) return false;
+  if (!use.ok()) return CompanyRead::kNotOpened;
   COMPANY::file.clear();
   Status s = COMPANY::file.set_file();
   if (s.ok()) s = COMPANY::file.next();
-  if (s.ok()) return true;
+  if (s.ok()) return CompanyRead::kFound;
   if (s.code() != store::kRecordNotAvailable) {
     // A file that cannot be read is said as such before the report's own words.
     save_status(s);
     standard_message(35, COMPANY::file.decl().label);
   }
   COMPANY::file.clear();
-  ui::message(missing.text, missing.caption, ui::Icon::None);
-  return false;
+  return CompanyRead::kNone;
 }
+
+}  // namespace
+
+bool read_company_defaults(const CompanyMissingMessage& missing) {
+  const CompanyRead r = read_first_company();
+  if (r == CompanyRead::kNone) ui::message(missing.text, missing.caption, ui::Icon::None);
+  return r == CompanyRead::kFound;
+}
+
+bool read_company_or_blank() { return read_first_company() == CompanyRead::kFound; }
 
 void use_alternate_company(COM::Record& company) {
   auto get = [](const char* key) { return get_ini("Alternate", key, "", kSettingsFile); };

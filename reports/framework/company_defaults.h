@@ -31,6 +31,11 @@ inline constexpr CompanyMissingMessage kNoCompanyFile = {
 // True with the record in COMPANY's buffer; false after the message (or when the file could
 // not be opened: the application has ended then).
 bool read_company_defaults(const CompanyMissingMessage& missing);
+// For a report that prints the company without asking for company defaults: the first record
+// into COMPANY's buffer and true; when the file has none the buffer is cleared (the company
+// prints blank) and false, without a message. A read error other than "no record" shows
+// standard message 35 first.
+bool read_company_or_blank();
 
 // The settings' alternate company over `company` (a run's copy of the record).
 void use_alternate_company(COM::Record& company);
