@@ -17,8 +17,8 @@ constexpr std::string_view kBidLineWindowRows = R"window(
 | kind   | label            | text                                             | variable        | picture | at            | attributes |
 | prompt | -                | "Bid ID:"                                        | -               | -       | 13,18         | |
 | entry  | ?Glo:BID_ID      |                                                  | Glo:BID_ID      | @s24    | 61,18,103,10  | hint="Enter Bid ID" alert=F2 |
-| prompt | -                | "(Bid ID Must Be Entered)"                       | -               | -       | 179,18        | |
-| prompt | -                | "(Specify Selections Required or Blank for All)" | -               | -       | 61,34         | |
+| prompt | -                | "(Bid ID Must Be Entered)"                       | -               | -       | 179,18        | disabled |
+| prompt | -                | "(Specify Selections Required or Blank for All)" | -               | -       | 61,34         | disabled |
 | prompt | ?BrandPrompt     | "Manufacturer:"                                  | -               | -       | 13,51         | brand="Brand:" |
 | entry  | ?Glo:Manufac     |                                                  | Glo:Manufac     | @s36    | 61,51,137,10  | hint="Manufacturer Name" brandhint="Brand Name" alert=F2 |
 | prompt | -                | "Distributor:"                                   | -               | -       | 13,63         | |

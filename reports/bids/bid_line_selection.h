@@ -14,6 +14,7 @@
 //     distributor only when not blank; the product code within the brand when a brand is
 //     entered (the product's brand comes back with the code; a cancelled lookup blanks both);
 //     F2 on any of them forces its lookup window;
+//   - the two notes in brackets are grey prompts;
 //   - under brand wording (GLO:Pellam) the brand prompt reads "Brand:" and the brand entry's
 //     message and tip "Brand Name" (declared beside the controls);
 //   - "&Print" runs the report at once, with no check of the entries and no output dialog; the
