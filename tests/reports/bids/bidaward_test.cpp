@@ -285,7 +285,7 @@ std::string list_rows(const std::string& pages) {
   return out;
 }
 
-class BidSummaryTest : public ::testing::Test {
+class BidAwardBrandListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     core::ResetGlobals();
@@ -304,7 +304,7 @@ class BidSummaryTest : public ::testing::Test {
 
 // ---- the bid award summary ------------------------------------------------------------------
 
-TEST_F(BidSummaryTest, AwardSummaryPrintsTheAwardedLinesOfTheSelection) {
+TEST_F(BidAwardBrandListTest, AwardSummaryPrintsTheAwardedLinesOfTheSelection) {
   struct Case {
     const char* what;
     const char* script;
@@ -339,7 +339,7 @@ TEST_F(BidSummaryTest, AwardSummaryPrintsTheAwardedLinesOfTheSelection) {
   }
 }
 
-TEST_F(BidSummaryTest, AwardSummaryWithNothingToPrint) {
+TEST_F(BidAwardBrandListTest, AwardSummaryWithNothingToPrint) {
   struct Case {
     const char* what;
     const char* script;
@@ -358,7 +358,7 @@ TEST_F(BidSummaryTest, AwardSummaryWithNothingToPrint) {
   }
 }
 
-TEST_F(BidSummaryTest, AwardSummaryBands) {
+TEST_F(BidAwardBrandListTest, AwardSummaryBands) {
   Shown s = award_summary("type Glo:BID_ID A1");
   ASSERT_TRUE(s.finished) << s.transcript;
   const std::string& p = s.pages;
@@ -387,7 +387,7 @@ TEST_F(BidSummaryTest, AwardSummaryBands) {
   EXPECT_TRUE(std::regex_search(p, std::regex(R"(RV-9 +10 LB +COMPETING ITEM +35\.90 CS)"))) << p;
 }
 
-TEST_F(BidSummaryTest, AwardSummaryBrandWording) {
+TEST_F(BidAwardBrandListTest, AwardSummaryBrandWording) {
   GLO::Pellam = 1;
   Shown s = award_summary("expect ?BrandPrompt Brand:\ntype Glo:BID_ID A1");
   ASSERT_TRUE(s.finished) << s.transcript;
@@ -397,7 +397,7 @@ TEST_F(BidSummaryTest, AwardSummaryBrandWording) {
 }
 
 // Without a company record the run says so and prints nothing.
-TEST_F(BidSummaryTest, AwardSummaryWithoutCompanyDefaults) {
+TEST_F(BidAwardBrandListTest, AwardSummaryWithoutCompanyDefaults) {
   write_company(false);
   Shown s = run_script(BIDAWARDSUMRPTMNU,
                        "type Glo:BID_ID A1\npress &Print\nanswer Yes\nanswer Ok\npress Cancel\n",
@@ -412,7 +412,7 @@ TEST_F(BidSummaryTest, AwardSummaryWithoutCompanyDefaults) {
 
 // ---- the bid brand summary list -------------------------------------------------------------
 
-TEST_F(BidSummaryTest, BrandListHeadingsAndRows) {
+TEST_F(BidAwardBrandListTest, BrandListHeadingsAndRows) {
   struct Case {
     const char* what;
     const char* script;
@@ -448,7 +448,7 @@ TEST_F(BidSummaryTest, BrandListHeadingsAndRows) {
   EXPECT_NE(none.transcript.find("\"Nothing to Preview.\""), std::string::npos) << none.transcript;
 }
 
-TEST_F(BidSummaryTest, BrandListBands) {
+TEST_F(BidAwardBrandListTest, BrandListBands) {
   Shown s = brand_list("type Glo:BID_ID A1");
   ASSERT_TRUE(s.finished) << s.transcript;
   const std::string& p = s.pages;
@@ -465,7 +465,7 @@ TEST_F(BidSummaryTest, BrandListBands) {
       << p;
 }
 
-TEST_F(BidSummaryTest, BrandListBrandWording) {
+TEST_F(BidAwardBrandListTest, BrandListBrandWording) {
   GLO::Pellam = 1;
   Shown s = brand_list("expect ?BrandPrompt Brand:\ntype Glo:BID_ID A1");
   ASSERT_TRUE(s.finished) << s.transcript;
@@ -476,7 +476,7 @@ TEST_F(BidSummaryTest, BrandListBrandWording) {
 
 // The main module runs the list directly over its selection globals: the preview question
 // comes first, and Cancel there ends the run before anything is read.
-TEST_F(BidSummaryTest, BrandListRunDirectly) {
+TEST_F(BidAwardBrandListTest, BrandListRunDirectly) {
   Glo::BID_ID = "A1";
   Glo::Manufac = "ACME FOODS";
   Shown s = run_script(BIDMFRLISTRPT, "answer Yes\npreview close\n", "BidMfrListRpt.pdf");
@@ -503,7 +503,7 @@ TEST_F(BidSummaryTest, BrandListRunDirectly) {
 // The company's name comes from the first COMPANY record read at the start of the run, never
 // from whatever an earlier procedure left in the buffer; without a record it prints blank and
 // the list still runs.
-TEST_F(BidSummaryTest, BrandListCompanyFromTheRecord) {
+TEST_F(BidAwardBrandListTest, BrandListCompanyFromTheRecord) {
   Glo::BID_ID = "A1";
   COMPANY::rec().COMPANY = "LEFT IN MEMORY";
   Shown s = run_script(BIDMFRLISTRPT, "answer Yes\npreview close\n", "BidMfrListRpt.pdf");
@@ -521,7 +521,7 @@ TEST_F(BidSummaryTest, BrandListCompanyFromTheRecord) {
   EXPECT_EQ(blank.transcript.find("Company Defaults"), std::string::npos) << blank.transcript;
 }
 
-TEST_F(BidSummaryTest, WindowsOpenWithClearedSelections) {
+TEST_F(BidAwardBrandListTest, WindowsOpenWithClearedSelections) {
   using Export = void (*)();
   for (auto [window, title] :
        {std::pair<Export, const char*>{BIDAWARDSUMRPTMNU, "Bid Award Summary Report"},
