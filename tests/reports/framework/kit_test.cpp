@@ -133,6 +133,25 @@ TEST_F(CompanyDefaults, TheFirstRecordIsReadOrTheReportsMessageShown) {
   EXPECT_TRUE(user.fe.finish().ok()) << user.transcript();
 }
 
+// A report that never asked for company defaults: no message, and never the buffer's old name.
+TEST_F(CompanyDefaults, OrBlankReadsTheFirstRecordOrClearsTheBuffer) {
+  Scripted user("");
+  COMPANY::rec().COMPANY = "LEFT IN MEMORY";
+  EXPECT_FALSE(read_company_or_blank());
+  EXPECT_TRUE(COMPANY::rec().COMPANY.blank());
+  ASSERT_TRUE(COMPANY::file.open().ok());
+  for (const char* name : {"FIRST BROKERS", "SECOND BROKERS"}) {
+    COMPANY::file.clear();
+    COMPANY::rec().COMPANY = name;
+    ASSERT_TRUE(COMPANY::file.add().ok());
+  }
+  COMPANY::file.close();
+  EXPECT_TRUE(read_company_or_blank());
+  EXPECT_EQ(COMPANY::rec().COMPANY, "FIRST BROKERS");
+  EXPECT_TRUE(user.fe.finish().ok()) << user.transcript();
+  EXPECT_FALSE(user.shows("message")) << user.transcript();
+}
+
 TEST(BindGlobals, BindsByTextNameAndNamesAnUnknownGlobal) {
   BoundNames::global().push_frame();
   EXPECT_TRUE(bind_globals({"Glo:BID_ID", "BeginDate1"}).ok());
