@@ -16,9 +16,7 @@
 // COMPANY holds TENDIX BROKERS.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -29,23 +27,13 @@
 #include "reports/bids/bid_award_summary.h"
 #include "reports/bids/bid_brand_list.h"
 #include "runtime/datetime/datetime.h"
-#include "tests/reports/framework/run_fixture.h"
+#include "tests/support/report_kit.h"
 
 namespace tdx::reports::bids {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::Scripted;
-
-std::string run_command(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  char buf[4096];
-  size_t n;
-  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  if (p) pclose(p);
-  return out;
-}
 
 // ---- fixture --------------------------------------------------------------------------------
 
@@ -222,24 +210,19 @@ struct Shown {
 };
 
 // Runs `export_fn` answered by `script`; the preview's PDF is out/<pdf>.
-template <typename Fn>
-Shown run_script(Fn export_fn, const std::string& script, const std::string& pdf) {
-  fs::remove_all("out");
-  Scripted user(script);
-  export_fn();
+Shown run_script(void (*export_fn)(), const std::string& script, const std::string& pdf) {
+  testing::ExportRun r = testing::RunExport(export_fn, script, "out/" + pdf);
   Shown s;
-  s.transcript = user.transcript();
-  Status st = user.fe.finish();
-  s.finished = st.ok();
-  if (!st.ok()) s.transcript += "\n" + st.ToString();
-  if (fs::exists("out/" + pdf)) s.pages = run_command("pdftotext -layout out/" + pdf + " -");
+  s.transcript = r.transcript;
+  s.finished = r.status.ok() && r.halts.empty();
+  if (!s.finished) s.transcript += "\n" + r.status.ToString();
+  if (r.wrote_pdf) s.pages = r.text();
   return s;
 }
 
 // The window with `selection`, then Print, Yes (preview) and the preview closed (or, without
 // pages, the empty-run message answered).
-template <typename Fn>
-Shown run_window(Fn window, const std::string& selection, const std::string& pdf,
+Shown run_window(void (*window)(), const std::string& selection, const std::string& pdf,
                  bool expect_pages = true) {
   return run_script(window,
                     selection + "\npress &Print\nanswer Yes\n" +
@@ -289,16 +272,12 @@ class BidAwardBrandListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     core::ResetGlobals();
-    std::ofstream("TENDIX.INI", std::ios::trunc)
-        << "[Printer]\nKind=spool\nSpoolDir=spool\n[Preview]\nOutputDir=out\n";
+    testing::WriteSettings();
     write_fixture();
   }
   void TearDown() override {
     GLO::Pellam = 0;
-    for (const core::CoreFile& f : core::core_files()) {
-      EXPECT_EQ(*f.used, 0) << f.label;
-      EXPECT_FALSE(f.file->is_open()) << f.label;
-    }
+    testing::ExpectFilesReleased();
   }
 };
 
@@ -489,8 +468,7 @@ TEST_F(BidAwardBrandListTest, BrandListRunDirectly) {
   ASSERT_TRUE(printed.finished) << printed.transcript;
   EXPECT_NE(printed.transcript.find("print \"BidMfrListRpt\" 1 page"), std::string::npos)
       << printed.transcript;
-  EXPECT_EQ(list_rows(run_command("pdftotext -layout spool/000001.pdf -")),
-            "BID ACME FOODS P100 P101 P102");
+  EXPECT_EQ(list_rows(testing::PdfText("spool/000001.pdf")), "BID ACME FOODS P100 P101 P102");
   EXPECT_EQ(core::GlobalResponse, 1);
 
   Shown cancelled = run_script(BIDMFRLISTRPT, "answer Cancel\n", "BidMfrListRpt.pdf");
