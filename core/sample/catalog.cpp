@@ -1,5 +1,8 @@
 // Sample catalog: brands with contacts, terms and comments; distributors; products with eight
-// price levels and extended descriptions; brand-distributor relations; distributor codes.
+// price levels and extended descriptions; brand-distributor relations; distributor codes. After
+// the cast of the world, one brand and one distributor that only the directories show (no
+// city, comments longer than a directory prints), and distributor codes of products the
+// catalog does not hold.
 #include "data/catalog.h"
 
 #include <cstdio>
@@ -101,6 +104,46 @@ const Party kDistributorParties[] = {
      "summitfood.example",
      ""},
 };
+
+// Listed in the directories only: no products, no distributors, on no bid. No city; comments of
+// 300 characters (the directories print 240) and of the distributor memo's full 240.
+const Party kDirectoryOnlyBrand = {
+    "1 Mill Race Rd",
+    "",
+    "PA",
+    "17602",
+    717,
+    {"Ruth Amsel", "", ""},
+    {"Owner", "", ""},
+    "keystonekitchens.example",
+    "Family bakery entering school nutrition: whole grain rolls and breads baked to order. "
+    "Samples of every item are sent free to the program director on request. Price list is "
+    "reviewed every August. Orders under ten cases ship with the next full route truck. "
+    "Please call us two days ahead for any pickup."};
+const char* const kDirectoryOnlyBrandName = "Keystone Kitchens";
+
+const Party kDirectoryOnlyDistributor = {
+    "88 Wharf St",
+    "",
+    "MD",
+    "21231",
+    410,
+    {"Dale Prentiss", "", ""},
+    {"Sales Manager", "", ""},
+    "harborview.example",
+    "Serves the harbor islands by boat on Tuesdays and Fridays; frozen and dry goods only, no "
+    "fresh produce. Orders close at 3 PM two days ahead. Minimum order 40 cases per stop, "
+    "mixed brands allowed. Credit terms are set by written application."};
+const char* const kDirectoryOnlyDistributorName = "Harborview Supply Co.";
+
+// Distributor codes whose brand product is not in PRODUCT (dropped from the catalog, or never
+// entered): the cross reference prints them with blank pack and description.
+struct OrphanCode {
+  int brand, distributor;
+  const char* brand_code;
+  const char* distributor_code;
+};
+const OrphanCode kOrphanCodes[] = {{0, 0, "PG-1090", "AA0009990"}, {0, 0, "PG-1099", "AA0009999"}};
 
 const char* kTerms[] = {"2% 10 NET 30", "NET 30", "1% 15 NET 30", "NET 21"};
 const char* kRanges[] = {"1-49 CS",    "50-99 CS",     "100-249 CS",   "250-499 CS",
@@ -208,7 +251,14 @@ Status write_catalog(const std::string& dir, const World& w, std::ostream& progr
       out.memo(MAN::COMMENTS_MEMO) = p.comments;
       TDX_SAMPLE_TRY(out.add());
     }
-    return Status();
+    out.clear();
+    out.rec().MANUF_NAME = kDirectoryOnlyBrandName;
+    fill_party(out.rec(), kDirectoryOnlyBrand, 1);
+    out.rec().TERMS = "NET 15";
+    out.rec().MIN_DROP = "10 CS";
+    out.rec().STANDARD = "NO";
+    out.memo(MAN::COMMENTS_MEMO) = kDirectoryOnlyBrand.comments;
+    return out.add();
   })));
 
   TDX_SAMPLE_TRY((write_file<DIS::Record>(dir, DIS::Decl(), progress, [&](auto& out) {
@@ -223,7 +273,11 @@ Status write_catalog(const std::string& dir, const World& w, std::ostream& progr
       out.memo(DIS::COMMENTS_MEMO) = p.comments;
       TDX_SAMPLE_TRY(out.add());
     }
-    return Status();
+    out.clear();
+    out.rec().DISTRI_NAME = kDirectoryOnlyDistributorName;
+    fill_party(out.rec(), kDirectoryOnlyDistributor, 1);
+    out.memo(DIS::COMMENTS_MEMO) = kDirectoryOnlyDistributor.comments;
+    return out.add();
   })));
 
   TDX_SAMPLE_TRY((write_file<PRD::Record>(dir, PRD::Decl(), progress, [&](auto& out) {
@@ -293,6 +347,14 @@ Status write_catalog(const std::string& dir, const World& w, std::ostream& progr
           out.rec().DISTR_PCODE = code;
           TDX_SAMPLE_TRY(out.add());
         }
+    for (const OrphanCode& o : kOrphanCodes) {
+      out.clear();
+      out.rec().MANUF = w.brands[o.brand].name;
+      out.rec().MANUF_PCODE = o.brand_code;
+      out.rec().DISTR = w.distributors[o.distributor];
+      out.rec().DISTR_PCODE = o.distributor_code;
+      TDX_SAMPLE_TRY(out.add());
+    }
     return Status();
   });
 }

@@ -33,6 +33,23 @@ const AgencyRow kAgencies[] = {
      "Nutrition Services", "Non-profit hospital district; tax exempt certificate on file."},
 };
 
+// An agency only the directories show (on no bid): no city, comments of the memo's full 240
+// characters, two distributors.
+const AgencyRow kDirectoryOnlyAgency = {
+    "30 Courthouse Sq",
+    "",
+    "PA",
+    "17331",
+    "Central Kitchen, 4 Mill St",
+    717,
+    "SR",
+    "Joan Whitaker",
+    "Nutrition Program Manager",
+    "Home-delivered and congregate meals in three counties. Bids are opened in public each May; "
+    "late bids are returned unopened. Entrees must meet the sodium limits of the aging office. "
+    "Deliveries to the central kitchen, Monday to Thursday only."};
+const char* const kDirectoryOnlyAgencyName = "Tri-County Senior Meals";
+
 const char* kStdComments[] = {
     "Price includes delivery to each school site.",
     "Product is CN labeled; CN statement enclosed.",
@@ -188,7 +205,27 @@ Status write_reference(const std::string& dir, const World& w, std::ostream& pro
       out.memo(AGE::COMMENTS_MEMO) = row.comments;
       TDX_SAMPLE_TRY(out.add());
     }
-    return Status();
+    const AgencyRow& row = kDirectoryOnlyAgency;
+    out.clear();
+    auto& r = out.rec();
+    r.AGENCY_NAME = kDirectoryOnlyAgencyName;
+    r.ADDRESS = row.address;
+    r.STATE = row.state;
+    r.ZIP = row.zip;
+    r.SADDRESS = row.ship_address;
+    r.SSTATE = row.state;
+    r.SZIP = row.zip;
+    r.FAX_PHONE = phone(row.area, 555, 2990);
+    r.CORP_PHONE = phone(row.area, 555, 2090);
+    r.TYPE_SIZE = row.type_size;
+    r.CONTACT1 = row.contact;
+    r.TITLE1 = row.title;
+    r.PHONE1 = phone(row.area, 555, 2190);
+    r.DIST1 = w.distributors[1];
+    r.DIST2 = w.distributors[3];
+    r.EMAIL = "meals@tricounty.example";
+    out.memo(AGE::COMMENTS_MEMO) = row.comments;
+    return out.add();
   })));
 
   TDX_SAMPLE_TRY((write_file<AWA::Record>(dir, AWA::Decl(), progress, [&](auto& out) {

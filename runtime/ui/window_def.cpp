@@ -338,6 +338,7 @@ WindowDef WindowBuilder::build() {
 }
 
 void WindowDef::use_brand_wording() {
+  if (!brand_title.empty()) title = brand_title;
   for (ControlDef& c : controls) {
     if (!c.brand_text.empty()) c.text = c.brand_text;
     if (!c.brand_hint.empty()) c.msg = c.tip = c.brand_hint;

@@ -102,6 +102,7 @@ struct ControlDef {
 struct WindowDef {
   std::string name;  // the procedure's name for the window, for messages; defaults to title
   std::string title;
+  std::string brand_title;  // the title under brand wording ("" = unchanged)
   int w = 0, h = 0;
   bool centred = false;
   std::string help;
@@ -114,8 +115,9 @@ struct WindowDef {
 
   // Index into controls of the control with this label, or -1.
   int find(std::string_view label) const;
-  // Brand wording: every control declared with brand="..." / brandhint="..." takes that text /
-  // that message and tip. Called before the window opens.
+  // Brand wording: the window declared with brand="..." takes that title, and every control
+  // declared with brand="..." / brandhint="..." that text / that message and tip. Called before
+  // the window opens.
   void use_brand_wording();
   // Fills in missing labels, ids and radio parents; checks that labels and ids are unique,
   // radios sit in an option and parents exist.

@@ -52,10 +52,14 @@ bool to_int(std::string_view s, int* out) {
 }
 
 bool to_justify(std::string_view s, Justify* j) {
-  if (same_label(s, "left")) *j = Justify::Left;
-  else if (same_label(s, "right")) *j = Justify::Right;
-  else if (same_label(s, "center") || same_label(s, "centre")) *j = Justify::Center;
-  else return false;
+  if (same_label(s, "left"))
+    *j = Justify::Left;
+  else if (same_label(s, "right"))
+    *j = Justify::Right;
+  else if (same_label(s, "center") || same_label(s, "centre"))
+    *j = Justify::Center;
+  else
+    return false;
   return true;
 }
 
@@ -63,10 +67,14 @@ bool to_font(const std::vector<std::string>& parts, Font* f) {
   if (parts.empty()) return false;
   f->name = unquote(parts[0]);
   for (size_t i = 1; i < parts.size(); ++i) {
-    if (same_label(parts[i], "bold")) f->bold = true;
-    else if (same_label(parts[i], "italic")) f->italic = true;
-    else if (same_label(parts[i], "regular")) f->bold = f->italic = false;
-    else if (!to_int(parts[i], &f->size)) return false;
+    if (same_label(parts[i], "bold"))
+      f->bold = true;
+    else if (same_label(parts[i], "italic"))
+      f->italic = true;
+    else if (same_label(parts[i], "regular"))
+      f->bold = f->italic = false;
+    else if (!to_int(parts[i], &f->size))
+      return false;
   }
   return true;
 }
@@ -76,8 +84,7 @@ Status bad(std::string_view file, int line, const std::string& what) {
 }
 
 // One attribute word (key or key=value) of a control.
-Status control_attribute(const std::string& word, ControlDef* c, std::string_view file,
-                         int line) {
+Status control_attribute(const std::string& word, ControlDef* c, std::string_view file, int line) {
   std::string key, value;
   bool has_value = report::split_key_value(word, &key, &value);
   if (!has_value) key = word;
@@ -89,18 +96,30 @@ Status control_attribute(const std::string& word, ControlDef* c, std::string_vie
   }
   auto need = [&](size_t n) { return has_value && parts.size() >= n; };
   Justify j;
-  if (!has_value && same_label(key, "hidden")) c->hidden = true;
-  else if (!has_value && same_label(key, "disabled")) c->disabled = true;
-  else if (!has_value && same_label(key, "required")) c->required = true;
-  else if (!has_value && same_label(key, "readonly")) c->read_only = true;
-  else if (!has_value && same_label(key, "transparent")) c->transparent = true;
-  else if (!has_value && to_justify(key, &j)) c->justify = j;
-  else if (same_label(key, "msg") && has_value) c->msg = value;
-  else if (same_label(key, "tip") && has_value) c->tip = value;
-  else if (same_label(key, "hint") && has_value) c->msg = c->tip = value;
-  else if (same_label(key, "brand") && has_value) c->brand_text = value;
-  else if (same_label(key, "brandhint") && has_value) c->brand_hint = value;
-  else if (same_label(key, "parent") && has_value) c->parent = value;
+  if (!has_value && same_label(key, "hidden"))
+    c->hidden = true;
+  else if (!has_value && same_label(key, "disabled"))
+    c->disabled = true;
+  else if (!has_value && same_label(key, "required"))
+    c->required = true;
+  else if (!has_value && same_label(key, "readonly"))
+    c->read_only = true;
+  else if (!has_value && same_label(key, "transparent"))
+    c->transparent = true;
+  else if (!has_value && to_justify(key, &j))
+    c->justify = j;
+  else if (same_label(key, "msg") && has_value)
+    c->msg = value;
+  else if (same_label(key, "tip") && has_value)
+    c->tip = value;
+  else if (same_label(key, "hint") && has_value)
+    c->msg = c->tip = value;
+  else if (same_label(key, "brand") && has_value)
+    c->brand_text = value;
+  else if (same_label(key, "brandhint") && has_value)
+    c->brand_hint = value;
+  else if (same_label(key, "parent") && has_value)
+    c->parent = value;
   else if (same_label(key, "value") && has_value) {
     c->has_value = true;
     c->value = value;
@@ -146,8 +165,7 @@ Status control_attribute(const std::string& word, ControlDef* c, std::string_vie
 
 Status window_directive(const Row& row, WindowDef* def, std::string_view file) {
   const auto& w = row.cells;
-  if (w.size() < 4 || !report::is_quoted(w[1]) || !to_int(w[2], &def->w) ||
-      !to_int(w[3], &def->h))
+  if (w.size() < 4 || !report::is_quoted(w[1]) || !to_int(w[2], &def->w) || !to_int(w[3], &def->h))
     return bad(file, row.line, "window needs a quoted title, a width and a height");
   def->title = unquote(w[1]);
   for (size_t i = 4; i < w.size(); ++i) {
@@ -159,6 +177,8 @@ Status window_directive(const Row& row, WindowDef* def, std::string_view file) {
       def->help = value;
     } else if (kv && same_label(key, "name")) {
       def->name = value;
+    } else if (kv && same_label(key, "brand")) {
+      def->brand_title = value;
     } else if (kv && same_label(key, "timer")) {
       if (!to_int(value, &def->timer) || def->timer < 0)
         return bad(file, row.line, "bad timer \"" + value + "\"");
@@ -171,8 +191,10 @@ Status window_directive(const Row& row, WindowDef* def, std::string_view file) {
       if (k == Key::None) return bad(file, row.line, "unknown key \"" + value + "\"");
       def->alerts.push_back(k);
     } else if (kv && same_label(key, "esc")) {
-      if (same_label(value, "close")) def->esc = EscAction::Close;
-      else if (same_label(value, "ignore")) def->esc = EscAction::Ignore;
+      if (same_label(value, "close"))
+        def->esc = EscAction::Close;
+      else if (same_label(value, "ignore"))
+        def->esc = EscAction::Ignore;
       else {
         def->esc = EscAction::Press;
         def->esc_button = value;
@@ -215,8 +237,7 @@ Result<WindowDef> parse_window(std::string_view text, std::string_view file) {
     ctl.picture = c[4] == "-" ? "" : c[4];
     auto at = split_outside_quotes(c[5], ',');
     int* xywh[] = {&ctl.at.x, &ctl.at.y, &ctl.at.w, &ctl.at.h};
-    if (at.size() < 2 || at.size() > 4)
-      return bad(file, row.line, "at needs x,y or x,y,w,h");
+    if (at.size() < 2 || at.size() > 4) return bad(file, row.line, "at needs x,y or x,y,w,h");
     for (size_t i = 0; i < at.size(); ++i) {
       std::string v = at[i];
       while (!v.empty() && v.front() == ' ') v.erase(v.begin());

@@ -175,10 +175,13 @@ void check_joins(const Set& s) {
     EXPECT_TRUE(dists.count(K(x.r.DISTRI_NAME)));
     pairs.insert(K2(x.r.MANUF_NAME.raw(), x.r.DISTRI_NAME.raw()));
   }
+  // Two distributor codes on purpose name products that are not in the catalog.
+  int codes_without_product = 0;
   for (const auto& x : s.mdp) {
-    EXPECT_TRUE(products.count(K2(x.r.MANUF.raw(), x.r.MANUF_PCODE.raw())));
+    codes_without_product += !products.count(K2(x.r.MANUF.raw(), x.r.MANUF_PCODE.raw()));
     EXPECT_TRUE(pairs.count(K2(x.r.MANUF.raw(), x.r.DISTR.raw())));
   }
+  EXPECT_EQ(codes_without_product, 2);
   for (const auto& x : s.age) {
     for (const auto* d : {&x.r.DIST1, &x.r.DIST2, &x.r.DIST3, &x.r.DIST4, &x.r.DIST5})
       EXPECT_TRUE(d->blank() || dists.count(K(*d))) << d->str();
@@ -346,6 +349,18 @@ TEST_F(SampleTest, SmallSetExercisesEveryReportFeature) {
        std::any_of(s.prd.begin(), s.prd.end(), [](auto& x) { return x.memos[0].size() > 490; })},
       {"brand comments over four lines",
        std::any_of(s.man.begin(), s.man.end(), [](auto& x) { return x.memos[0].size() > 180; })},
+      {"brand comments longer than four lines of 60",
+       std::any_of(s.man.begin(), s.man.end(), [](auto& x) { return x.memos[0].size() > 240; })},
+      {"distributor comments of 240 characters",
+       std::any_of(s.dis.begin(), s.dis.end(), [](auto& x) { return x.memos[0].size() == 240; })},
+      {"agency comments of 240 characters",
+       std::any_of(s.age.begin(), s.age.end(), [](auto& x) { return x.memos[0].size() == 240; })},
+      {"brand without a city",
+       std::any_of(s.man.begin(), s.man.end(), [](auto& x) { return x.r.CITY.blank(); })},
+      {"distributor without a city",
+       std::any_of(s.dis.begin(), s.dis.end(), [](auto& x) { return x.r.CITY.blank(); })},
+      {"agency without a city",
+       std::any_of(s.age.begin(), s.age.end(), [](auto& x) { return x.r.CITY.blank(); })},
       {"brand contacts",
        std::any_of(s.man.begin(), s.man.end(), [](auto& x) { return !x.r.CONTACT3.blank(); })},
       {"agency with distributors",

@@ -61,7 +61,7 @@ TEST(WindowText, ReadsAWholeWindow) {
 
 // Brand wording declared beside the controls it changes, applied before the window opens.
 TEST(WindowText, BrandWordingIsDeclaredBesideTheControls) {
-  auto r = parse_window(R"(window "Products" 214 72
+  auto r = parse_window(R"(window "Mfr Products" 214 72 brand="Brand Products"
 | prompt | ?MFRPROMPT | "*Manufacturer:" | -           | -    | 13,13,-,-    | brand="*Brand:" |
 | entry  | -          |                 | Glo:Manufac | @s36 | 63,13,140,10 | hint="Manufacturer Name" brandhint="Brand Name" |
 | button | -          | "&Print"        | -           | -    | 18,55,42,12  | |
@@ -70,7 +70,9 @@ TEST(WindowText, BrandWordingIsDeclaredBesideTheControls) {
   WindowDef d = *r;
   EXPECT_EQ(d.controls[0].text, "*Manufacturer:");
   EXPECT_EQ(d.controls[1].tip, "Manufacturer Name");
+  EXPECT_EQ(d.title, "Mfr Products");
   d.use_brand_wording();
+  EXPECT_EQ(d.title, "Brand Products");
   EXPECT_EQ(d.controls[0].text, "*Brand:");
   EXPECT_EQ(d.controls[1].msg, "Brand Name");
   EXPECT_EQ(d.controls[1].tip, "Brand Name");
