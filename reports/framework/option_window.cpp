@@ -293,6 +293,7 @@ int32_t OptionWindow::run() {
         } else if (lf && ev.is(ui::EventKind::Selected) && lf->on_selected) {
           user_triggered_ = true;
           lookup(lf->lookup, true, false);
+          w.display(lf->label);  // the name chosen in the lookup window
         } else if (const DateField* d = date_field(ev);
                    d && ev.is(ui::EventKind::AlertKey) && ev.key == ui::Key::F2) {
           *d->day = DATESELECT(*d->day);

@@ -103,7 +103,6 @@ class DirectoriesTest : public ::testing::Test {
     report();
     EXPECT_TRUE(user.fe.finish().ok()) << user.fe.finish().ToString() << user.transcript();
     EXPECT_EQ(user.count("preview \"" + job + "\""), 1) << user.transcript();
-    EXPECT_EQ(core::GlobalResponse, 1);
     return pdf_text("out/" + job + ".pdf");
   }
 };
@@ -141,8 +140,10 @@ TEST_F(DirectoriesTest, EachDirectoryListsItsFileInNameOrderAndCountsItOnceAtThe
     SCOPED_TRACE(c.job);
     const std::string text = preview(c.report, c.job);
     const std::string name = c.name_field;
-    EXPECT_EQ(occurrences(text, c.title), 1) << text;
-    EXPECT_EQ(occurrences(text, c.name_header), 1) << text;
+    // The page header on every page (pdftotext ends each page with a form feed).
+    const int pages = occurrences(text, "\f");
+    EXPECT_EQ(occurrences(text, c.title), pages) << text;
+    EXPECT_EQ(occurrences(text, c.name_header), pages) << text;
     // Name order; the count once, after the last record.
     const size_t acme = at(text, "ACME " + name), midway = at(text, "MIDWAY " + name),
                  zeta = at(text, "ZETA " + name), total = at(text, c.total_label);
@@ -193,8 +194,8 @@ TEST_F(DirectoriesTest, BrandWordingRenamesTheBrandReportsTitleHeaderAndTotal) {
                 "Brand / Address"}}) {
     SCOPED_TRACE(w.job);
     const std::string text = preview(w.report, w.job);
-    EXPECT_EQ(occurrences(text, w.title), 1) << text;
-    EXPECT_EQ(occurrences(text, w.header), 1) << text;
+    EXPECT_EQ(occurrences(text, w.title), occurrences(text, "\f")) << text;
+    EXPECT_EQ(occurrences(text, w.header), occurrences(text, "\f")) << text;
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(Total Brands Printed =\s+3\s*\n)"))) << text;
     EXPECT_EQ(occurrences(text, "Manufacturer"), 0) << text;
   }

@@ -119,7 +119,7 @@ const char* const kPdf = "out/MfrDistProdXRefPrint.pdf";
 
 TEST_F(ProdCodeXRefTest, ThePairsLinesInTheOrderAddedALineWithoutItsProductBlank) {
   Scripted user(
-      "press ?Glo:Manufac\nlookup \"ACME FOODS\"\n"
+      "lookup \"ACME FOODS\"\n"
       "press ?Glo:Distributor\nlookup METRO\n"
       "press &Print\nanswer Yes\npreview close\npress Cancel\n");
   MFRDISTPRODXREFRPTMNU();
@@ -140,7 +140,8 @@ TEST_F(ProdCodeXRefTest, ThePairsLinesInTheOrderAddedALineWithoutItsProductBlank
 }
 
 // How the two entries look names up: the lookup window opens when the focus arrives in a field
-// that names no record, on an accept (also of a blank field), and on F2 even for a valid name.
+// that names no record (the brand field has it when the window opens), on an accept, and on F2
+// even for a valid name.
 TEST_F(ProdCodeXRefTest, TheEntriesOpenTheirLookups) {
   struct Case {
     const char* what;
@@ -149,25 +150,27 @@ TEST_F(ProdCodeXRefTest, TheEntriesOpenTheirLookups) {
     int lookups;                     // lookup windows opened
   };
   const Case cases[] = {
-      {"focus into the empty brand field",
-       "press ?Glo:Manufac\nlookup cancel\npress Cancel\n",
-       {"lookup MANUFCTRBROWSE at \"\" -> cancelled"},
-       1},
-      {"focus into a brand field that names a brand",
-       "press ?Glo:Manufac\nlookup \"ZETA FARMS\"\npress ?Glo:Distributor\nlookup cancel\n"
-       "press ?Glo:Manufac\nexpect ?Glo:Manufac \"ZETA FARMS\"\npress Cancel\n",
-       {"lookup MANUFCTRBROWSE at \"\" -> \"ZETA FARMS\"",
-        "lookup DISTRIBUTORBROWSE at \"\" -> cancelled"},
+      {"the focus into empty fields",
+       "lookup cancel\npress ?Glo:Distributor\nlookup cancel\npress ?Glo:Manufac\nlookup cancel\n"
+       "press Cancel\n",
+       {"lookup MANUFCTRBROWSE \"Select a Manufacturer\" at \"\" -> cancelled",
+        "lookup DISTRIBUTORBROWSE", "lookup MANUFCTRBROWSE \"Select a Manufacturer\" at \"\""},
+       3},
+      {"the focus into a field that names a record",
+       "lookup \"ZETA FARMS\"\npress ?Glo:Distributor\nlookup METRO\npress ?Glo:Manufac\n"
+       "press ?Glo:Distributor\nexpect ?Glo:Manufac \"ZETA FARMS\"\n"
+       "expect ?Glo:Distributor METRO\npress Cancel\n",
+       {"-> \"ZETA FARMS\"", "-> \"METRO\""},
        2},
       {"a typed part of a name",
-       "press ?Glo:Manufac\nlookup cancel\ntype Glo:Manufac ze\nlookup current\n"
+       "lookup cancel\ntype Glo:Manufac ze\nlookup current\nlookup cancel\n"
        "expect ?Glo:Manufac \"ZETA FARMS\"\npress Cancel\n",
-       {"lookup MANUFCTRBROWSE at \"ze\" -> \"ZETA FARMS\""},
-       2},
+       {"at \"ze\" -> \"ZETA FARMS\"", "lookup DISTRIBUTORBROWSE"},
+       3},
       {"F2 on a valid name",
-       "press ?Glo:Manufac\nlookup \"ACME FOODS\"\nkey F2 ?Glo:Manufac\nlookup \"ZETA FARMS\"\n"
+       "lookup \"ACME FOODS\"\nkey F2 ?Glo:Manufac\nlookup \"ZETA FARMS\"\n"
        "expect ?Glo:Manufac \"ZETA FARMS\"\npress Cancel\n",
-       {"lookup MANUFCTRBROWSE at \"ACME FOODS\" -> \"ZETA FARMS\""},
+       {"at \"ACME FOODS\" -> \"ZETA FARMS\""},
        2},
   };
   for (const Case& c : cases) {
@@ -181,14 +184,14 @@ TEST_F(ProdCodeXRefTest, TheEntriesOpenTheirLookups) {
       from = user.transcript().find(line, from);
       EXPECT_NE(from, std::string::npos) << line << "\n" << user.transcript();
     }
-    EXPECT_EQ(user.count("lookup "), c.lookups) << user.transcript();
+    EXPECT_EQ(user.count("  lookup "), c.lookups) << user.transcript();
   }
 }
 
 // The filter always compares both names: a blank distributor matches no line.
 TEST_F(ProdCodeXRefTest, ABlankDistributorSaysNothingToPreview) {
   Scripted user(
-      "press ?Glo:Manufac\nlookup \"ACME FOODS\"\n"
+      "lookup \"ACME FOODS\"\n"
       "press &Print\nanswer Yes\nanswer Ok\npress Cancel\n");
   MFRDISTPRODXREFRPTMNU();
   EXPECT_TRUE(user.fe.finish().ok()) << user.fe.finish().ToString() << user.transcript();
@@ -200,8 +203,8 @@ TEST_F(ProdCodeXRefTest, ABlankDistributorSaysNothingToPreview) {
 TEST_F(ProdCodeXRefTest, BrandWordingInTheWindowAndTheReport) {
   GLO::Pellam = 1;
   Scripted user(
+      "lookup \"ZETA FARMS\"\n"
       "expect ?MFRPROMPT \"*Brand:\"\n"
-      "press ?Glo:Manufac\nlookup \"ZETA FARMS\"\n"
       "press ?Glo:Distributor\nlookup METRO\n"
       "press &Print\nanswer Yes\npreview close\npress Cancel\n");
   MFRDISTPRODXREFRPTMNU();
