@@ -148,4 +148,44 @@ TEST(XvfbTest, FramesReportsMenuOpensReportWindowsWithoutTheCommandLine) {
   }
 }
 
+// `tendix run MFRDISTPRODXREFRPTMNU`: the cross-reference window opens with the focus in its
+// empty brand field, so the brand lookup comes first; a brand taken from it shows in the window.
+TEST(XvfbTest, CrossReferenceWindowOpensWithTheBrandLookup) {
+  if (!OnPath("xvfb-run") || !OnPath("Xvfb"))
+    GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no virtual display to test on";
+  if (std::string(DESKTOP_LIBRARY).empty() || !fs::exists(DESKTOP_LIBRARY))
+    GTEST_SKIP() << "the desktop frontend was not built: Qt 6 Widgets (qt6-base-dev) is missing";
+
+  const fs::path shots = fs::path(TDX_BINARY_DIR) / "artifacts" / "desktop";
+  fs::create_directories(shots);
+  fs::remove(shots / "xref-window.png");
+  ASSERT_EQ(std::system((std::string(TENDIX_PATH) + " sample xref >xref-sample.txt 2>&1").c_str()),
+            0)
+      << Slurp("xref-sample.txt");
+  std::ofstream("xref-robot.txt")
+      << R"(# the brand lookup first, then the window with the brand chosen
+wait lookup "Select a Manufacturer"
+key Enter
+wait window "Manufacturer / Distributor ProdCode X-Ref Report"
+shot )" + (shots / "xref-window.png").string() +
+             R"(
+click Cancel
+)";
+  const std::string cmd =
+      "env -u TDX_FRONTEND -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY TDX_DESKTOP_ROBOT=" +
+      fs::absolute("xref-robot.txt").string() +
+      " TDX_DESKTOP_LIB=" DESKTOP_LIBRARY
+      " ASAN_OPTIONS=detect_leaks=0 "
+      "timeout 180 xvfb-run -a -s '-screen 0 1280x1024x24' " TENDIX_PATH
+      " run MFRDISTPRODXREFRPTMNU --data xref --out xref-out </dev/null >xref-out.txt "
+      "2>xref-err.txt";
+  int st = std::system(cmd.c_str());
+  ASSERT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 0)
+      << Slurp("xref-err.txt") << Slurp("xref-out.txt");
+  // 234 x 75 dialog units are about 350 x 120 pixels.
+  auto [w, h] = PngSize(shots / "xref-window.png");
+  EXPECT_GE(w, 300);
+  EXPECT_GE(h, 100);
+}
+
 }  // namespace
