@@ -22,30 +22,36 @@ namespace tdx::reports::catalog {
 
 namespace {
 
+// The comments memo: the only memo of MANUF, DISTRI and AGENCY.
+constexpr size_t kCommentsMemo = MAN::COMMENTS_MEMO;
+static_assert(kCommentsMemo == static_cast<size_t>(DIS::COMMENTS_MEMO) &&
+              kCommentsMemo == static_cast<size_t>(AGE::COMMENTS_MEMO));
+
 constexpr std::string_view kArial = "Arial 8";
 constexpr std::string_view kSansSerif = "MS Sans Serif 8";
 
 // In DirectoryKind order.
+// clang-format off
 const std::array<Directory, 6>& directories() {
   static const std::array<Directory, 6> table = {{
-      {"MfrSummaryReport", &MANUF::file, &MANUF::Used, "BY_MANUF", false, true, "", "", "", kArial,
-       kMfrSummaryHeading, kMfrSummaryBand, kDirectoryTotals, kMfrTotalLabel},
-      {"MfrDetailReport", &MANUF::file, &MANUF::Used, "BY_MANUF", true, true, "ALT_CITY",
-       "ALT_STATE", "ALT_ZIP", kArial, kMfrDetailHeading, kMfrDetailBand, kDirectoryTotals,
-       kMfrTotalLabel},
-      {"DistSummaryReport", &DISTRI::file, &DISTRI::Used, "BY_DISTRI", false, true, "", "", "",
-       kSansSerif, kDistSummaryHeading, kDistSummaryBand, kDirectoryTotals, kDistTotalLabel},
-      {"DistDetailReport", &DISTRI::file, &DISTRI::Used, "BY_DISTRI", true, true, "ALT_CITY",
-       "ALT_STATE", "ALT_ZIP", kArial, kDistDetailHeading, kDistDetailBand, kDirectoryTotals,
-       kDistTotalLabel},
-      {"AgencySummaryReport", &AGENCY::file, &AGENCY::Used, "BY_AGENCY", false, true, "", "", "",
-       kArial, kAgencySummaryHeading, kAgencySummaryBand, kAgencySummaryTotals, kAgencyTotalLabel},
-      {"AgencyDetailReport", &AGENCY::file, &AGENCY::Used, "BY_AGENCY", true, false, "SCITY",
-       "SSTATE", "SZIP", kArial, kAgencyDetailHeading, kAgencyDetailBand, kDirectoryTotals,
-       kAgencyTotalLabel},
+      // job title           file              counter          key          detail comment lines
+      //   second address city, state, zip          font        heading, band, totals, total label
+      {"MfrSummaryReport",    &MANUF::file,     &MANUF::Used,    "BY_MANUF",  false, true,
+         "", "", "",                                kArial,     kMfrSummaryHeading, kMfrSummaryBand, kDirectoryTotals, kMfrTotalLabel},
+      {"MfrDetailReport",     &MANUF::file,     &MANUF::Used,    "BY_MANUF",  true,  true,
+         "ALT_CITY", "ALT_STATE", "ALT_ZIP",        kArial,     kMfrDetailHeading, kMfrDetailBand, kDirectoryTotals, kMfrTotalLabel},
+      {"DistSummaryReport",   &DISTRI::file,    &DISTRI::Used,   "BY_DISTRI", false, true,
+         "", "", "",                                kSansSerif, kDistSummaryHeading, kDistSummaryBand, kDirectoryTotals, kDistTotalLabel},
+      {"DistDetailReport",    &DISTRI::file,    &DISTRI::Used,   "BY_DISTRI", true,  true,
+         "ALT_CITY", "ALT_STATE", "ALT_ZIP",        kArial,     kDistDetailHeading, kDistDetailBand, kDirectoryTotals, kDistTotalLabel},
+      {"AgencySummaryReport", &AGENCY::file,    &AGENCY::Used,   "BY_AGENCY", false, true,
+         "", "", "",                                kArial,     kAgencySummaryHeading, kAgencySummaryBand, kAgencySummaryTotals, kAgencyTotalLabel},
+      {"AgencyDetailReport",  &AGENCY::file,    &AGENCY::Used,   "BY_AGENCY", true,  false,
+         "SCITY", "SSTATE", "SZIP",                 kArial,     kAgencyDetailHeading, kAgencyDetailBand, kDirectoryTotals, kAgencyTotalLabel},
   }};
   return table;
 }
+// clang-format on
 
 // "City, ST 12345     ": the city and state clipped, the zip with all its characters, cut to 40.
 std::string city_state_zip(store::KeyedFile& f, const char* city, const char* state,
@@ -91,7 +97,7 @@ Status DirectoryReport::set_address_lines(report::Report& rpt) {
 
 // Four lines of 60 from the first 240 characters of the memo; a blank memo clears them.
 Status DirectoryReport::set_comment_lines(report::Report& rpt) {
-  const std::string& memo = d_.file->memo(0);
+  const std::string& memo = d_.file->memo(kCommentsMemo);
   const bool blank = is_blank(memo);
   static const char* const kLines[] = {"COMMENT1", "COMMENT2", "COMMENT3", "COMMENT4"};
   for (long i = 0; i < 4; ++i) {
@@ -106,7 +112,7 @@ Status DirectoryReport::print_detail(report::Report& rpt) {
   if (d_.detail) s = set_address_lines(rpt);
   if (s.ok() && d_.comment_lines) s = set_comment_lines(rpt);
   if (s.ok()) s = rpt.print("?DETAILBAND");
-  if (d_.detail) d_.file->memo(0).clear();
+  if (d_.detail) d_.file->memo(kCommentsMemo).clear();
   return s;
 }
 
