@@ -13,13 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 
 #include "core/files.h"
 #include "core/globals.h"
-#include "tests/reports/catalog/catalog_pages.h"
-#include "tests/reports/framework/run_fixture.h"
+#include "tests/support/report_kit.h"
 
 extern "C" void MFRSUMMARYREPORT(void);
 extern "C" void MFRDETAILREPORT(void);
@@ -32,7 +30,9 @@ namespace tdx::reports::catalog {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace catalog::testing;
+using reports::testing::Count;
+using reports::testing::PdfText;
+using reports::testing::RunExport;
 using reports::testing::Scripted;
 
 struct FileOf {
@@ -87,23 +87,18 @@ class DirectoriesTest : public ::testing::Test {
   void SetUp() override {
     core::ResetGlobals();
     fs::remove_all("out");
-    std::ofstream("TENDIX.INI", std::ios::trunc) << "[Preview]\nOutputDir=out\n";
+    reports::testing::WriteSettings();
     for (const FileOf* f : {&kManuf, &kDistri, &kAgency}) make_file(*f, true);
   }
-  void TearDown() override {
-    for (const FileOf* f : {&kManuf, &kDistri, &kAgency}) {
-      EXPECT_EQ(*f->used, 0) << f->file->decl().label;
-      EXPECT_FALSE(f->file->is_open()) << f->file->decl().label;
-    }
-  }
+  void TearDown() override { reports::testing::ExpectFilesReleased(); }
   // Runs an export to the preview; the text of the PDF it wrote.
   std::string preview(void (*report)(), const std::string& job) {
-    fs::remove_all("out");
-    Scripted user("answer Yes\npreview close");
-    report();
-    EXPECT_TRUE(user.fe.finish().ok()) << user.fe.finish().ToString() << user.transcript();
-    EXPECT_EQ(user.count("preview \"" + job + "\""), 1) << user.transcript();
-    return pdf_text("out/" + job + ".pdf");
+    const std::string pdf = "out/" + job + ".pdf";
+    reports::testing::ExportRun r = RunExport(report, "answer Yes\npreview close", pdf);
+    EXPECT_TRUE(r.status.ok()) << r.status.ToString() << r.transcript;
+    EXPECT_EQ(Count(r.transcript, "preview \"" + job + "\""), 1) << r.transcript;
+    EXPECT_TRUE(r.halts.empty()) << r.halts.front();
+    return PdfText(pdf);
   }
 };
 
@@ -141,9 +136,9 @@ TEST_F(DirectoriesTest, EachDirectoryListsItsFileInNameOrderAndCountsItOnceAtThe
     const std::string text = preview(c.report, c.job);
     const std::string name = c.name_field;
     // The page header on every page (pdftotext ends each page with a form feed).
-    const int pages = occurrences(text, "\f");
-    EXPECT_EQ(occurrences(text, c.title), pages) << text;
-    EXPECT_EQ(occurrences(text, c.name_header), pages) << text;
+    const int pages = Count(text, "\f");
+    EXPECT_EQ(Count(text, c.title), pages) << text;
+    EXPECT_EQ(Count(text, c.name_header), pages) << text;
     // Name order; the count once, after the last record.
     const size_t acme = at(text, "ACME " + name), midway = at(text, "MIDWAY " + name),
                  zeta = at(text, "ZETA " + name), total = at(text, c.total_label);
@@ -151,13 +146,13 @@ TEST_F(DirectoriesTest, EachDirectoryListsItsFileInNameOrderAndCountsItOnceAtThe
     EXPECT_LT(acme, midway);
     EXPECT_LT(midway, zeta);
     EXPECT_LT(zeta, total);
-    EXPECT_EQ(occurrences(text, "Printed ="), 1) << text;
+    EXPECT_EQ(Count(text, "Printed ="), 1) << text;
     EXPECT_TRUE(std::regex_search(text, std::regex(std::string(c.total_label) + R"(\s+3\s*\n)")))
         << text;
 
     // The comments: ACME's first 240 characters, MIDWAY and ZETA none.
-    for (int k = 1; k <= 4; ++k) EXPECT_EQ(occurrences(text, "part" + std::to_string(k)), 1);
-    EXPECT_EQ(occurrences(text, "part5"), 0) << text;
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(Count(text, "part" + std::to_string(k)), 1);
+    EXPECT_EQ(Count(text, "part5"), 0) << text;
     if (c.comment_lines) {
       // Four lines, one under the other, of 60 characters each.
       std::smatch m;
@@ -165,16 +160,16 @@ TEST_F(DirectoriesTest, EachDirectoryListsItsFileInNameOrderAndCountsItOnceAtThe
                                     std::regex(R"(part1 x+\s*\n[^\n]*part2 x+\s*\n[^\n]*part3 x+)"
                                                R"(\s*\n[^\n]*part4 x+)")))
           << text;
-      EXPECT_EQ(occurrences(text, piece(1)), 1);
+      EXPECT_EQ(Count(text, piece(1)), 1);
     }
 
     // The detail's city/state/zip lines: the blank city starts with ", ".
     if (c.detail) {
       EXPECT_TRUE(std::regex_search(text, std::regex(R"(\n\s*, PA 17602)"))) << text;
-      EXPECT_EQ(occurrences(text, "Omaha, PA 17602"), 1);
-      EXPECT_EQ(occurrences(text, "Lancaster, "), 3);  // the second address of all three
+      EXPECT_EQ(Count(text, "Omaha, PA 17602"), 1);
+      EXPECT_EQ(Count(text, "Lancaster, "), 3);  // the second address of all three
     } else {
-      EXPECT_EQ(occurrences(text, "PA 17602"), 0);
+      EXPECT_EQ(Count(text, "PA 17602"), 0);
     }
   }
 }
@@ -187,22 +182,21 @@ TEST_F(DirectoriesTest, BrandWordingRenamesTheBrandReportsTitleHeaderAndTotal) {
     const char* title;
     const char* header;
   };
-  for (const Wording& w :
-       {Wording{MFRSUMMARYREPORT, "MfrSummaryReport", "Product Brand Summary Report",
-                "Brand / Phone Numbers"},
-        Wording{MFRDETAILREPORT, "MfrDetailReport", "Product Brand Detail Report",
-                "Brand / Address"}}) {
+  for (const Wording& w : {Wording{MFRSUMMARYREPORT, "MfrSummaryReport",
+                                   "Product Brand Summary Report", "Brand / Phone Numbers"},
+                           Wording{MFRDETAILREPORT, "MfrDetailReport",
+                                   "Product Brand Detail Report", "Brand / Address"}}) {
     SCOPED_TRACE(w.job);
     const std::string text = preview(w.report, w.job);
-    EXPECT_EQ(occurrences(text, w.title), occurrences(text, "\f")) << text;
-    EXPECT_EQ(occurrences(text, w.header), occurrences(text, "\f")) << text;
+    EXPECT_EQ(Count(text, w.title), Count(text, "\f")) << text;
+    EXPECT_EQ(Count(text, w.header), Count(text, "\f")) << text;
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(Total Brands Printed =\s+3\s*\n)"))) << text;
-    EXPECT_EQ(occurrences(text, "Manufacturer"), 0) << text;
+    EXPECT_EQ(Count(text, "Manufacturer"), 0) << text;
   }
   // The other directories have no brand wording.
-  EXPECT_EQ(occurrences(preview(DISTSUMMARYREPORT, "DistSummaryReport"),
-                        "Product Distributor Summary Report"),
-            1);
+  EXPECT_EQ(
+      Count(preview(DISTSUMMARYREPORT, "DistSummaryReport"), "Product Distributor Summary Report"),
+      1);
 }
 
 TEST_F(DirectoriesTest, AnEmptyFileSaysNothingToPreview) {
@@ -237,8 +231,8 @@ TEST_F(DirectoriesTest, TheCountCoversEveryBatchAndPage) {
   }
   DISTRI::file.close();
   const std::string text = preview(DISTDETAILREPORT, "DistDetailReport");
-  EXPECT_GT(occurrences(text, "\f"), 0) << "one page only";
-  EXPECT_EQ(occurrences(text, "Printed ="), 1);
+  EXPECT_GT(Count(text, "\f"), 0) << "one page only";
+  EXPECT_EQ(Count(text, "Printed ="), 1);
   EXPECT_TRUE(std::regex_search(text, std::regex(R"(DIST 60[\s\S]*Printed =\s+60\s*\n)")));
   EXPECT_LT(at(text, "DIST 01"), at(text, "DIST 02"));
 }

@@ -13,14 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "core/files.h"
 #include "core/globals.h"
-#include "tests/reports/catalog/catalog_pages.h"
-#include "tests/reports/framework/run_fixture.h"
+#include "tests/support/report_kit.h"
 
 extern "C" void MFRDISTPRODXREFRPTMNU(void);
 
@@ -28,7 +26,9 @@ namespace tdx::reports::catalog {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace catalog::testing;
+using reports::testing::Count;
+using reports::testing::PdfText;
+using reports::testing::RunExport;
 using reports::testing::Scripted;
 
 template <class AddRecords>
@@ -103,16 +103,10 @@ class ProdCodeXRefTest : public ::testing::Test {
   void SetUp() override {
     core::ResetGlobals();
     fs::remove_all("out");
-    std::ofstream("TENDIX.INI", std::ios::trunc) << "[Preview]\nOutputDir=out\n";
+    reports::testing::WriteSettings();
     make_fixture();
   }
-  void TearDown() override {
-    EXPECT_EQ(MDPRODS::Used, 0);
-    EXPECT_EQ(PRODUCT::Used, 0);
-    EXPECT_EQ(MANUF::Used, 0);
-    EXPECT_EQ(DISTRI::Used, 0);
-    EXPECT_FALSE(MDPRODS::file.is_open());
-  }
+  void TearDown() override { reports::testing::ExpectFilesReleased(); }
 };
 
 const char* const kPdf = "out/MfrDistProdXRefPrint.pdf";
@@ -127,16 +121,15 @@ TEST_F(ProdCodeXRefTest, ThePairsLinesInTheOrderAddedALineWithoutItsProductBlank
   EXPECT_TRUE(user.shows("window \"Manufacturer / Distributor ProdCode X-Ref Report\""));
   EXPECT_EQ(user.count("preview \"MfrDistProdXRefPrint\""), 1) << user.transcript();
   EXPECT_EQ(core::GlobalResponse, 2);
-  const std::string text = pdf_text(kPdf);
-  EXPECT_EQ(detail_lines(text), (std::vector<std::string>{"A-2 | 48/4 OZ | Apple juice | MET-002",
-                                                          "A-9 | MET-009",
-                                                          "A-1 | 6/10 | Apple slices | MET-001"}))
+  const std::string text = PdfText(kPdf);
+  EXPECT_EQ(detail_lines(text),
+            (std::vector<std::string>{"A-2 | 48/4 OZ | Apple juice | MET-002", "A-9 | MET-009",
+                                      "A-1 | 6/10 | Apple slices | MET-001"}))
       << text;
-  for (const char* shown :
-       {"Manufacturer / Distributor Product Code X-Reference Report", "Manufacturer:",
-        "ACME FOODS", "Distributor:", "METRO", "Mfr. ProdCode", "Pack/Size", "Description",
-        "Distr. ProdCode", "Page:"})
-    EXPECT_EQ(occurrences(text, shown), 1) << shown << "\n" << text;
+  for (const char* shown : {"Manufacturer / Distributor Product Code X-Reference Report",
+                            "Manufacturer:", "ACME FOODS", "Distributor:", "METRO", "Mfr. ProdCode",
+                            "Pack/Size", "Description", "Distr. ProdCode", "Page:"})
+    EXPECT_EQ(Count(text, shown), 1) << shown << "\n" << text;
 }
 
 // How the two entries look names up: the lookup window opens when the focus arrives in a field
@@ -211,14 +204,13 @@ TEST_F(ProdCodeXRefTest, BrandWordingInTheWindowAndTheReport) {
   ASSERT_TRUE(user.fe.finish().ok()) << user.fe.finish().ToString() << user.transcript();
   EXPECT_TRUE(user.shows("window \"Brand / Distributor Prodcode X-Ref Report\""))
       << user.transcript();
-  const std::string text = pdf_text(kPdf);
-  EXPECT_EQ(detail_lines(text),
-            (std::vector<std::string>{"Z-1 | 6/10 | Pear halves | MET-900"}));
+  const std::string text = PdfText(kPdf);
+  EXPECT_EQ(detail_lines(text), (std::vector<std::string>{"Z-1 | 6/10 | Pear halves | MET-900"}));
   for (const char* shown :
        {"Brand / Distributor Product Code X-Reference Report", "Brand:", "Brand ProdCode"})
-    EXPECT_EQ(occurrences(text, shown), 1) << shown << "\n" << text;
-  EXPECT_EQ(occurrences(text, "Manufacturer"), 0) << text;
-  EXPECT_EQ(occurrences(text, "Mfr."), 0) << text;
+    EXPECT_EQ(Count(text, shown), 1) << shown << "\n" << text;
+  EXPECT_EQ(Count(text, "Manufacturer"), 0) << text;
+  EXPECT_EQ(Count(text, "Mfr."), 0) << text;
 }
 
 }  // namespace
