@@ -1,6 +1,7 @@
 #include "runtime/ui/window_text.h"
 
 #include <cctype>
+#include <limits>
 
 #include "runtime/report/rowfile.h"
 
@@ -45,6 +46,8 @@ bool to_int(std::string_view s, int* out) {
   int v = 0;
   for (; i < s.size(); ++i) {
     if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    // A number past what a window position can hold is a bad declaration, not a wrap-around.
+    if (v > (std::numeric_limits<int>::max() - (s[i] - '0')) / 10) return false;
     v = v * 10 + (s[i] - '0');
   }
   *out = s[0] == '-' ? -v : v;

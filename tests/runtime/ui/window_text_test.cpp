@@ -90,6 +90,7 @@ TEST(WindowText, ErrorsNameTheLine) {
       {"window \"T\" 10 10 colour=red\n", "w:1: unknown window attribute"},
       {"window \"T\" 10 10\n| blob | - | | | | 1,1 |\n", "w:2: unknown control kind \"blob\""},
       {"window \"T\" 10 10\n| entry | - | | X | @s2 | 1 |\n", "w:2: at needs x,y"},
+      {"window \"T\" 10 10\n| entry | - | | X | @s2 | 16888888888,1 |\n", "w:2: at needs x,y"},
       {"window \"T\" 10 10\n| entry | - | | X | @s2 | 1,1 | sparkle |\n",
        "w:2: unknown attribute \"sparkle\""},
       {"window \"T\" 10 10\n| spin | - | | X | @n3 | 1,1 | range=5,1 |\n", "w:2: bad range"},
