@@ -426,7 +426,7 @@ Status DistQuoteReport::brand_heading(report::Report& rpt) {
 
 // Who won the same line on the previous bid: our brand (the previous bid's awarded line with
 // the same product code) or else an awarded competitor of the previous line. The view's
-// position is kept around the reads.
+// position is kept around the reads and restored before the history prints.
 Status DistQuoteReport::history(report::Report& rpt) {
   const SPE::Record& spe = SPECSBID::rec();
   PRO::Record& pro = PRODBID::rec();
@@ -493,19 +493,21 @@ Status DistQuoteReport::history(report::Report& rpt) {
       HST_PACK = cob.PACK.raw().substr(0, 10);
     }
   }
-  // 3. The history and a competitor's notes.
+  // 3. The view's buffers hold the quoted line again before anything prints: a page that
+  // starts inside the history shows the quoted bid in its header, not the previous one.
+  if (Status r = view()->restore_position(pos); !r.ok() && s.ok()) s = r;
+  // 4. The history and a competitor's notes.
   if (found && s.ok()) {
     s = rpt.print("?HISTORY");
     if (s.ok() && competitor && !is_blank(COMPBID::file.memo(COB::COMMENTS_MEMO)))
       s = rpt.print("?HISTNOTES");
   }
-  // 4. Delivered and FOB rows hidden again.
+  // 5. Delivered and FOB rows hidden again.
   for (const char* label : {"?HistDelLabel", "?LOC:HISTDEL", "?HistFobLabel", "?LOC:HISTFOB"}) {
     Status h = rpt.set_hidden(label, true);
     if (s.ok()) s = h;
   }
-  Status r = view()->restore_position(pos);
-  return s.ok() ? r : s;
+  return s;
 }
 
 // The line's standard comments, one a line, then its four comment fields.

@@ -41,6 +41,10 @@ int count(const std::string& text, const std::string& what) { return Count(text,
 
 bool has(const std::string& text, const std::string& what) { return count(text, what) > 0; }
 
+bool is_blank_text(const std::string& text) {
+  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
 // The top of each word `word` in the PDF, in points from the top of its page, page by page.
 std::vector<double> word_tops(const std::string& pdf, const std::string& word) {
   std::string box = run("pdftotext -bbox " + pdf + " -");
@@ -241,6 +245,48 @@ TEST_F(DistQuoteTest, HistoryOurBrandACompetitorOrNone) {
   EXPECT_EQ(count(t, "Desc B-1"), 1);
   EXPECT_EQ(count(t, "Desc C-1"), 1);
   EXPECT_EQ(count(t, "Desc C-9"), 1);
+}
+
+// The pages of a PDF's text, one string a page.
+std::vector<std::string> pages_of(const std::string& text) {
+  std::vector<std::string> pages;
+  std::stringstream in(text);
+  for (std::string page; std::getline(in, page, '\f');)
+    if (!is_blank_text(page)) pages.push_back(page);
+  return pages;
+}
+
+TEST_F(DistQuoteTest, PageHeaderShowsTheQuotedBidWhenAPageStartsInTheHistory) {
+  // Twelve more BRAVO BRANDS lines, each won last year by a competitor with notes: history bands
+  // fill most of each page, so pages start inside them.
+  ASSERT_TRUE(PRODBID::file.open().ok());
+  ASSERT_TRUE(SPECSBID::file.open().ok());
+  for (int i = 0; i < 12; ++i) {
+    const std::string line = std::to_string(10 + i);
+    testing::add_offer({20 + i, "Q1", line.c_str(), "BRAVO BRANDS", "B-1"});
+    testing::add(PRODBID::file);
+    testing::add_line("Q1", line.c_str(), "Fish portion", 50 + i, "2");
+    testing::add(SPECSBID::file);
+  }
+  PRODBID::file.close();
+  SPECSBID::file.close();
+  std::string t = quote("press \"Print Bid History\"\n");
+  const std::vector<std::string> pages = pages_of(t);
+  ASSERT_GE(pages.size(), 4u) << t;
+  int in_history = 0;
+  for (size_t p = 1; p < pages.size(); ++p) {
+    // What a page prints first below its header group.
+    const std::string& page = pages[p];
+    const size_t body = page.find("Opening Date:");
+    if (body == std::string::npos) continue;  // a brand heading's page
+    const size_t won = page.find("Won by:", body), spec = page.find("Spec. Line Item #", body);
+    const size_t notes = page.find("Competitor Notes:", body);
+    if (std::min(won, notes) < spec) ++in_history;
+    EXPECT_TRUE(std::regex_search(page, std::regex("Bid ID: +Q1\\b"))) << "page " << p + 1 << "\n"
+                                                                       << page;
+    EXPECT_FALSE(has(page, "Q0")) << "page " << p + 1 << "\n" << page;
+  }
+  EXPECT_GT(in_history, 0) << "no page starts in a history band:\n" << t;
 }
 
 TEST_F(DistQuoteTest, TwoRunsFromOneWindowGiveTheSamePages) {
