@@ -142,7 +142,8 @@ bool DistQuoteReport::start_of_run() {
   return true;
 }
 
-// The first distributor bid id of the bid's DISTBID records (whichever distributor gave it).
+// The bid id of the distributor the quote is addressed to: the first non-blank one of its
+// DISTBID records of the bid (another distributor's id is never shown on this quote).
 void DistQuoteReport::distributor_bid_id() {
   FileUse use(DISTBID::file, DISTBID::Used);
   if (!use.ok()) return;
@@ -150,7 +151,7 @@ void DistQuoteReport::distributor_bid_id() {
   DISTBID::file.clear();
   bdi.BID_ID = Glo::BID_ID.raw();
   for (KeyRange bid(DISTBID::file, BDI::BY_ID_LINE, 1); bid.next();) {
-    if (!bdi.DISTBIDID.blank()) {
+    if (bdi.DISTRIBUTOR == Glo::Distributor && !bdi.DISTBIDID.blank()) {
       BDI_DISTBIDID = bdi.DISTBIDID.raw();
       break;
     }

@@ -187,9 +187,13 @@ TEST_F(DistQuoteTest, DistributorNarrowsTheLinesAndShowsItsBidId) {
   EXPECT_FALSE(has(t, "Desc C-9"));
   EXPECT_TRUE(has(t, "DistBidID:")) << t;
   EXPECT_TRUE(has(t, "M-77")) << t;
+  // The id is the addressed distributor's own, never another distributor's of the same bid.
+  t = quote("type Glo:Distributor \"VALLEY DIST\"\n", "out/DistQuoteRpt-2.pdf");
+  EXPECT_TRUE(std::regex_search(t, std::regex("VALLEY DIST +Bid Quotation +V-1 "))) << t;
+  EXPECT_FALSE(has(t, "M-77")) << t;
   // Not asked for: neither label nor id.
   DistBidIdRequested() = 0;
-  t = quote("type Glo:Distributor \"METRO DIST\"\n", "out/DistQuoteRpt-2.pdf");
+  t = quote("type Glo:Distributor \"METRO DIST\"\n", "out/DistQuoteRpt-3.pdf");
   EXPECT_FALSE(has(t, "DistBidID")) << t;
   EXPECT_FALSE(has(t, "M-77")) << t;
 }
