@@ -406,12 +406,18 @@ Status DistQuoteReport::brand_heading(report::Report& rpt) {
     MFRCOMMENTS = "";
     if (Status s = rpt.set_text("?MfrCommentsLabel", ""); !s.ok()) return s;
   }
-  // 4. The heading hides the page header's group and takes its room at the top of the first
-  // page. Further headings follow the previous line where they are: moved up there, they would
-  // print over that line's last quarter inch.
+  // 4. The heading hides the page header's group and takes its room when it begins a page, so
+  // every page's letterhead sits at the same place. A heading in mid-page follows the previous
+  // line where it is: moved up there, it would print over that line's last quarter inch.
   if (Status s = rpt.set_hidden("?HEADERGROUP", true); !s.ok()) return s;
-  if (Status s = rpt.set_position("?MFRHDR", std::nullopt, heading_printed_ ? 0 : -250); !s.ok())
-    return s;
+  if (Status s = rpt.set_position("?MFRHDR", std::nullopt, 0); !s.ok()) return s;
+  Result<bool> top = rpt.starts_page("?MFRHDR");
+  if (!top.ok()) return top.status();
+  if (*top) {
+    // The page ends first: moved up, the heading could fit again over the previous line.
+    if (Status s = rpt.end_page(); !s.ok()) return s;
+    if (Status s = rpt.set_position("?MFRHDR", std::nullopt, -250); !s.ok()) return s;
+  }
   // 5. The fax job's subject.
   if (routing_->faxing()) {
     Status s = routing_->fill_fax_header(rpt);

@@ -742,6 +742,16 @@ struct Report::Impl {
     return place_pending_with(std::move(r));
   }
 
+  bool starts_page(int idx) {
+    if (!page_open || !body_used) return true;
+    SectionState& b = bands[idx];
+    if (b.decl.page_before) return true;
+    Rendered r = render(b, true);
+    int total = r.y + r.h;
+    for (const Rendered& p : pending) total += p.y + p.h;
+    return pos + total > body_bottom();
+  }
+
   // End of data: the footers of the groups in progress, then the summary.
   Status end_data() {
     if (data_ended) return Status();
@@ -1082,6 +1092,12 @@ Status Report::print(std::string_view band_label) {
   auto b = impl_->band_labels.find(lower(band_label));
   if (b == impl_->band_labels.end()) return no_such(band_label);
   return impl_->print_index(b->second);
+}
+
+Result<bool> Report::starts_page(std::string_view band_label) {
+  auto b = impl_->band_labels.find(lower(band_label));
+  if (b == impl_->band_labels.end()) return no_such(band_label);
+  return impl_->starts_page(b->second);
 }
 
 Status Report::print_band(int position) {

@@ -45,14 +45,20 @@ bool is_blank_text(const std::string& text) {
   return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-// The top of each word `word` in the PDF, in points from the top of its page, page by page.
-std::vector<double> word_tops(const std::string& pdf, const std::string& word) {
+// The page (from 1) and top, in points, of each word `word` of the PDF, in page order.
+std::vector<std::pair<int, double>> word_places(const std::string& pdf, const std::string& word) {
   std::string box = run("pdftotext -bbox " + pdf + " -");
-  std::vector<double> tops;
-  std::regex re("yMin=\"([0-9.]+)\"[^>]*>" + word + "</word>");
-  for (std::sregex_iterator it(box.begin(), box.end(), re), end; it != end; ++it)
-    tops.push_back(std::stod((*it)[1]));
-  return tops;
+  std::vector<std::pair<int, double>> places;
+  std::regex re("<page |yMin=\"([0-9.]+)\"[^>]*>" + word + "</word>");
+  int page = 0;
+  for (std::sregex_iterator it(box.begin(), box.end(), re), end; it != end; ++it) {
+    if ((*it)[1].matched) {
+      places.emplace_back(page, std::stod((*it)[1]));
+    } else {
+      ++page;
+    }
+  }
+  return places;
 }
 
 // The brand names after "Mfr:" (or "Brand:") in page order.
@@ -152,10 +158,18 @@ TEST_F(DistQuoteTest, QuoteOfTheWholeBid) {
   // No history asked for.
   EXPECT_FALSE(has(t, "Won by:"));
   // The first heading takes the room of the page header's hidden group (the body starts at
-  // 1.25 in, 90 pt); the second follows ALPHA's line below its comments, not over them.
-  std::vector<double> from = word_tops("out/DistQuoteRpt.pdf", "From:");
+  // 1.25 in, 90 pt); BRAVO's does not fit below ALPHA's line and begins page 2 at the same
+  // place; CHARLIE's follows BRAVO's line in mid-page, below it, not over it.
+  const auto from = word_places("out/DistQuoteRpt.pdf", "From:");
+  const auto spec = word_places("out/DistQuoteRpt.pdf", "Spec.");
   ASSERT_EQ(from.size(), 3u);
-  EXPECT_LT(from[0], 90.0);
+  ASSERT_GE(spec.size(), 2u);
+  EXPECT_LT(from[0].second, 90.0);
+  EXPECT_EQ(from[1].first, 2);
+  EXPECT_DOUBLE_EQ(from[1].second, from[0].second);
+  EXPECT_EQ(from[2].first, 2);
+  EXPECT_EQ(spec[1].first, 2);
+  EXPECT_GT(from[2].second, spec[1].second + 90.0) << "CHARLIE's heading over BRAVO's line";
   const size_t second = t.find("From:", t.find("From:") + 1);
   EXPECT_LT(t.find("Price firm.Samples due."), second) << t;
 }
