@@ -126,7 +126,8 @@ TEST_F(DistQuoteTest, QuoteOfTheWholeBid) {
   EXPECT_EQ(headings(t), (std::vector<std::string>{"ALPHA FOODS", "BRAVO BRANDS", "CHARLIE CO"}))
       << t;
   EXPECT_EQ(count(t, "Notes:"), 3) << t;
-  EXPECT_EQ(count(t, "Notes of bid Q1"), 3);
+  // The notes' line break shows as a blank in the one-line notes field.
+  EXPECT_EQ(count(t, "Notes: Notes of bid Q1 Dock 4\n"), 3) << t;
   // Only bid Q1; the discontinued A-2 is left out, C-9 (not in PRODUCT) prints.
   EXPECT_FALSE(has(t, "Other bid line"));
   EXPECT_FALSE(has(t, "Desc A-2"));
