@@ -142,7 +142,8 @@ bool DistQuoteReport::start_of_run() {
   return true;
 }
 
-// The first distributor bid id of the bid's DISTBID records (whichever distributor gave it).
+// The bid id of the distributor the quote is addressed to: the first non-blank one of its
+// DISTBID records of the bid (another distributor's id is never shown on this quote).
 void DistQuoteReport::distributor_bid_id() {
   FileUse use(DISTBID::file, DISTBID::Used);
   if (!use.ok()) return;
@@ -150,7 +151,7 @@ void DistQuoteReport::distributor_bid_id() {
   DISTBID::file.clear();
   bdi.BID_ID = Glo::BID_ID.raw();
   for (KeyRange bid(DISTBID::file, BDI::BY_ID_LINE, 1); bid.next();) {
-    if (!bdi.DISTBIDID.blank()) {
+    if (bdi.DISTRIBUTOR == Glo::Distributor && !bdi.DISTBIDID.blank()) {
       BDI_DISTBIDID = bdi.DISTBIDID.raw();
       break;
     }
@@ -405,12 +406,18 @@ Status DistQuoteReport::brand_heading(report::Report& rpt) {
     MFRCOMMENTS = "";
     if (Status s = rpt.set_text("?MfrCommentsLabel", ""); !s.ok()) return s;
   }
-  // 4. The heading hides the page header's group and takes its room at the top of the first
-  // page. Further headings follow the previous line where they are: moved up there, they would
-  // print over that line's last quarter inch.
+  // 4. The heading hides the page header's group and takes its room when it begins a page, so
+  // every page's letterhead sits at the same place. A heading in mid-page follows the previous
+  // line where it is: moved up there, it would print over that line's last quarter inch.
   if (Status s = rpt.set_hidden("?HEADERGROUP", true); !s.ok()) return s;
-  if (Status s = rpt.set_position("?MFRHDR", std::nullopt, heading_printed_ ? 0 : -250); !s.ok())
-    return s;
+  if (Status s = rpt.set_position("?MFRHDR", std::nullopt, 0); !s.ok()) return s;
+  Result<bool> top = rpt.starts_page("?MFRHDR");
+  if (!top.ok()) return top.status();
+  if (*top) {
+    // The page ends first: moved up, the heading could fit again over the previous line.
+    if (Status s = rpt.end_page(); !s.ok()) return s;
+    if (Status s = rpt.set_position("?MFRHDR", std::nullopt, -250); !s.ok()) return s;
+  }
   // 5. The fax job's subject.
   if (routing_->faxing()) {
     Status s = routing_->fill_fax_header(rpt);
@@ -426,7 +433,7 @@ Status DistQuoteReport::brand_heading(report::Report& rpt) {
 
 // Who won the same line on the previous bid: our brand (the previous bid's awarded line with
 // the same product code) or else an awarded competitor of the previous line. The view's
-// position is kept around the reads.
+// position is kept around the reads and restored before the history prints.
 Status DistQuoteReport::history(report::Report& rpt) {
   const SPE::Record& spe = SPECSBID::rec();
   PRO::Record& pro = PRODBID::rec();
@@ -493,19 +500,21 @@ Status DistQuoteReport::history(report::Report& rpt) {
       HST_PACK = cob.PACK.raw().substr(0, 10);
     }
   }
-  // 3. The history and a competitor's notes.
+  // 3. The view's buffers hold the quoted line again before anything prints: a page that
+  // starts inside the history shows the quoted bid in its header, not the previous one.
+  if (Status r = view()->restore_position(pos); !r.ok() && s.ok()) s = r;
+  // 4. The history and a competitor's notes.
   if (found && s.ok()) {
     s = rpt.print("?HISTORY");
     if (s.ok() && competitor && !is_blank(COMPBID::file.memo(COB::COMMENTS_MEMO)))
       s = rpt.print("?HISTNOTES");
   }
-  // 4. Delivered and FOB rows hidden again.
+  // 5. Delivered and FOB rows hidden again.
   for (const char* label : {"?HistDelLabel", "?LOC:HISTDEL", "?HistFobLabel", "?LOC:HISTFOB"}) {
     Status h = rpt.set_hidden(label, true);
     if (s.ok()) s = h;
   }
-  Status r = view()->restore_position(pos);
-  return s.ok() ? r : s;
+  return s;
 }
 
 // The line's standard comments, one a line, then its four comment fields.

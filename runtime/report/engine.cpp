@@ -195,6 +195,17 @@ std::vector<std::string> wrap(std::string_view text, int width, const FontSpec& 
   return lines;
 }
 
+// A one-line text of a text that holds line ends: each CR LF, LF or CR shows as a blank.
+std::string one_line(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    out += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string default_field_formatter(const Value& value, std::string_view picture) {
@@ -409,7 +420,24 @@ struct Report::Impl {
             w = std::max(text_width(font, strip(text)),
                          k.kind == ControlKind::Field ? picture_width(font, k.picture) : 0);
           }
-          int h = k.h == kAuto ? line_height(font) : k.h;
+          const int lh = line_height(font);
+          int h = k.h == kAuto ? lh : k.h;
+          if (text.find_first_of("\r\n") != std::string::npos) {
+            if (h >= 2 * lh && !c.builtin_pages) {
+              // A field as tall as two lines or more breaks its lines at CR LF, LF and CR;
+              // the lines below its height are not printed.
+              std::vector<std::string> lines = wrap(text, 1 << 30, font);
+              for (size_t i = 0; i < lines.size() && (static_cast<int>(i) + 1) * lh <= h; ++i) {
+                if (strip(lines[i]).empty()) continue;
+                r.items.push_back(place_text(lines[i], font, color,
+                                             {k.x, k.y + static_cast<int>(i) * lh, w, lh}, auto_w,
+                                             justify_of(c), k.decimal_offset));
+              }
+              content_bottom = std::max(content_bottom, k.y + h);
+              break;
+            }
+            text = one_line(text);
+          }
           Rect box{k.x, k.y, w, h};
           TextRun t = place_text(text, font, color, box, auto_w, justify_of(c), k.decimal_offset);
           if (c.builtin_pages) {
@@ -740,6 +768,16 @@ struct Report::Impl {
       return Status();
     }
     return place_pending_with(std::move(r));
+  }
+
+  bool starts_page(int idx) {
+    if (!page_open || !body_used) return true;
+    SectionState& b = bands[idx];
+    if (b.decl.page_before) return true;
+    Rendered r = render(b, true);
+    int total = r.y + r.h;
+    for (const Rendered& p : pending) total += p.y + p.h;
+    return pos + total > body_bottom();
   }
 
   // End of data: the footers of the groups in progress, then the summary.
@@ -1082,6 +1120,12 @@ Status Report::print(std::string_view band_label) {
   auto b = impl_->band_labels.find(lower(band_label));
   if (b == impl_->band_labels.end()) return no_such(band_label);
   return impl_->print_index(b->second);
+}
+
+Result<bool> Report::starts_page(std::string_view band_label) {
+  auto b = impl_->band_labels.find(lower(band_label));
+  if (b == impl_->band_labels.end()) return no_such(band_label);
+  return impl_->starts_page(b->second);
 }
 
 Status Report::print_band(int position) {

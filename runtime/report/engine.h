@@ -133,6 +133,10 @@ class Report {
   Rect body() const { return {layout_.body_x, layout_.body_y, layout_.body_w, layout_.body_h}; }
 
   Status print(std::string_view band_label);
+  // Whether the band, printed now with the current values, would begin the body of a page: no
+  // page is open, the open page's body is still empty, the band asks for a new page, or it does
+  // not fit below what the page holds (with the bands kept with it). Nothing is printed.
+  Result<bool> starts_page(std::string_view band_label);
   Status print_band(int position);  // 1-based, every band of the layout in order
   Status end_page();                // nothing to end when no page is open
   // End of the data: the footers of the groups in progress, then the summary band when a detail

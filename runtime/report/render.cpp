@@ -38,6 +38,34 @@ cairo_font_face_t* face_for(const FontSpec& f) {
   return face;
 }
 
+// Draws a text run. A clipped run puts in the text layer only the characters whole inside its
+// clip; the characters the clip cuts are drawn as outlines (the clip shows their visible part),
+// and those wholly outside are left out, so what a reader extracts is what is printed.
+void show_clipped_text(cairo_t* cr, const TextRun& t) {
+  auto show = [cr, &t](size_t from, size_t to, bool as_text) {
+    if (from >= to) return;
+    const std::string utf8 = cp1252_to_utf8(t.text.substr(from, to - from));
+    cairo_move_to(cr, t.x + text_width(t.font, std::string_view(t.text).substr(0, from)), t.y);
+    if (as_text) {
+      cairo_show_text(cr, utf8.c_str());
+    } else {
+      cairo_text_path(cr, utf8.c_str());
+      cairo_fill(cr);
+    }
+  };
+  const size_t n = t.text.size();
+  if (!t.clipped) return show(0, n, true);
+  const std::string_view text(t.text);
+  const int left = t.clip.x, right = t.clip.x + t.clip.w;
+  size_t first = 0, last = 0;  // characters [first, last) are whole inside the clip
+  while (first < n && t.x + text_width(t.font, text.substr(0, first)) < left) ++first;
+  last = first;
+  while (last < n && t.x + text_width(t.font, text.substr(0, last + 1)) <= right) ++last;
+  show(0, first, false);
+  show(first, last, true);
+  show(last, n, false);
+}
+
 // Draws a page in page units (thousandths of an inch); the caller has scaled the context.
 void draw(cairo_t* cr, const Page& page) {
   cairo_font_options_t* opt = cairo_font_options_create();
@@ -64,9 +92,7 @@ void draw(cairo_t* cr, const Page& page) {
         cairo_clip(cr);
       }
       set_rgb(cr, t->color);
-      cairo_move_to(cr, t->x, t->y);
-      std::string utf8 = cp1252_to_utf8(t->text);
-      cairo_show_text(cr, utf8.c_str());
+      show_clipped_text(cr, *t);
       if (t->font.underline) {
         double w = text_width(t->font, t->text);
         double thick = std::max(1.0, t->font.height / 14.0);
@@ -112,8 +138,7 @@ void draw(cairo_t* cr, const Page& page) {
 }
 
 Status cairo_error(cairo_status_t st, std::string_view what) {
-  return Status(kReportErrorCode,
-                std::string(what) + ": " + cairo_status_to_string(st));
+  return Status(kReportErrorCode, std::string(what) + ": " + cairo_status_to_string(st));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Rendering pages through cairo: PDF (fonts embedded as subsets, text extractable), PostScript
-// and PNG.
+// and PNG. A text run cut by its clip puts only its whole characters in the text layer; the cut
+// ones are drawn as outlines, so a reader extracts what is printed.
 //
 // A DocumentWriter streams pages into one PDF or PostScript file: each page is drawn and
 // flushed as it is added, so memory stays flat however many pages come; each page takes the

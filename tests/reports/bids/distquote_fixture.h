@@ -1,8 +1,8 @@
 // A small bid for the distributor quote tests, written straight into the data files of the
 // test's folder.
 //
-// Bid Q1 (agency COUNTY SCHOOLS, notes, four specification lines) offers, added out of brand
-// order:
+// Bid Q1 (agency COUNTY SCHOOLS, notes of two lines, four specification lines) offers, added
+// out of brand order:
 //   line 1 (alt seq 10, CN label, USDA, grade A; history Q0/1)  ALPHA FOODS A-1: billing "OI",
 //          standard comment 1, comment fields, quoted by METRO DIST (distributor bid id M-77)
 //   line 2 (alt seq 20; history Q0/2)  ALPHA FOODS A-2 (discontinued), BRAVO BRANDS B-1 "BB";
@@ -171,7 +171,7 @@ inline void write_quote_fixture(bool company = true) {
     h.OPEN_DATE = make_date(3, 5, 2024);
     h.AGENCY_DELIN = "Deliver to Central Warehouse";
     h.MINIOR_BID = std::string(bid) == "Q2" ? "Y" : "N";
-    HEADBID::file.memo(HEA::NOTES_MEMO) = std::string("Notes of bid ") + bid;
+    HEADBID::file.memo(HEA::NOTES_MEMO) = std::string("Notes of bid ") + bid + "\r\nDock 4";
     add(HEADBID::file);
   }
   HEADBID::file.close();

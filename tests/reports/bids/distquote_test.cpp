@@ -41,14 +41,24 @@ int count(const std::string& text, const std::string& what) { return Count(text,
 
 bool has(const std::string& text, const std::string& what) { return count(text, what) > 0; }
 
-// The top of each word `word` in the PDF, in points from the top of its page, page by page.
-std::vector<double> word_tops(const std::string& pdf, const std::string& word) {
+bool is_blank_text(const std::string& text) {
+  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// The page (from 1) and top, in points, of each word `word` of the PDF, in page order.
+std::vector<std::pair<int, double>> word_places(const std::string& pdf, const std::string& word) {
   std::string box = run("pdftotext -bbox " + pdf + " -");
-  std::vector<double> tops;
-  std::regex re("yMin=\"([0-9.]+)\"[^>]*>" + word + "</word>");
-  for (std::sregex_iterator it(box.begin(), box.end(), re), end; it != end; ++it)
-    tops.push_back(std::stod((*it)[1]));
-  return tops;
+  std::vector<std::pair<int, double>> places;
+  std::regex re("<page |yMin=\"([0-9.]+)\"[^>]*>" + word + "</word>");
+  int page = 0;
+  for (std::sregex_iterator it(box.begin(), box.end(), re), end; it != end; ++it) {
+    if ((*it)[1].matched) {
+      places.emplace_back(page, std::stod((*it)[1]));
+    } else {
+      ++page;
+    }
+  }
+  return places;
 }
 
 // The brand names after "Mfr:" (or "Brand:") in page order.
@@ -116,7 +126,8 @@ TEST_F(DistQuoteTest, QuoteOfTheWholeBid) {
   EXPECT_EQ(headings(t), (std::vector<std::string>{"ALPHA FOODS", "BRAVO BRANDS", "CHARLIE CO"}))
       << t;
   EXPECT_EQ(count(t, "Notes:"), 3) << t;
-  EXPECT_EQ(count(t, "Notes of bid Q1"), 3);
+  // The notes' line break shows as a blank in the one-line notes field.
+  EXPECT_EQ(count(t, "Notes: Notes of bid Q1 Dock 4\n"), 3) << t;
   // Only bid Q1; the discontinued A-2 is left out, C-9 (not in PRODUCT) prints.
   EXPECT_FALSE(has(t, "Other bid line"));
   EXPECT_FALSE(has(t, "Desc A-2"));
@@ -148,10 +159,18 @@ TEST_F(DistQuoteTest, QuoteOfTheWholeBid) {
   // No history asked for.
   EXPECT_FALSE(has(t, "Won by:"));
   // The first heading takes the room of the page header's hidden group (the body starts at
-  // 1.25 in, 90 pt); the second follows ALPHA's line below its comments, not over them.
-  std::vector<double> from = word_tops("out/DistQuoteRpt.pdf", "From:");
+  // 1.25 in, 90 pt); BRAVO's does not fit below ALPHA's line and begins page 2 at the same
+  // place; CHARLIE's follows BRAVO's line in mid-page, below it, not over it.
+  const auto from = word_places("out/DistQuoteRpt.pdf", "From:");
+  const auto spec = word_places("out/DistQuoteRpt.pdf", "Spec.");
   ASSERT_EQ(from.size(), 3u);
-  EXPECT_LT(from[0], 90.0);
+  ASSERT_GE(spec.size(), 2u);
+  EXPECT_LT(from[0].second, 90.0);
+  EXPECT_EQ(from[1].first, 2);
+  EXPECT_DOUBLE_EQ(from[1].second, from[0].second);
+  EXPECT_EQ(from[2].first, 2);
+  EXPECT_EQ(spec[1].first, 2);
+  EXPECT_GT(from[2].second, spec[1].second + 90.0) << "CHARLIE's heading over BRAVO's line";
   const size_t second = t.find("From:", t.find("From:") + 1);
   EXPECT_LT(t.find("Price firm.Samples due."), second) << t;
 }
@@ -183,9 +202,13 @@ TEST_F(DistQuoteTest, DistributorNarrowsTheLinesAndShowsItsBidId) {
   EXPECT_FALSE(has(t, "Desc C-9"));
   EXPECT_TRUE(has(t, "DistBidID:")) << t;
   EXPECT_TRUE(has(t, "M-77")) << t;
+  // The id is the addressed distributor's own, never another distributor's of the same bid.
+  t = quote("type Glo:Distributor \"VALLEY DIST\"\n", "out/DistQuoteRpt-2.pdf");
+  EXPECT_TRUE(std::regex_search(t, std::regex("VALLEY DIST +Bid Quotation +V-1 "))) << t;
+  EXPECT_FALSE(has(t, "M-77")) << t;
   // Not asked for: neither label nor id.
   DistBidIdRequested() = 0;
-  t = quote("type Glo:Distributor \"METRO DIST\"\n", "out/DistQuoteRpt-2.pdf");
+  t = quote("type Glo:Distributor \"METRO DIST\"\n", "out/DistQuoteRpt-3.pdf");
   EXPECT_FALSE(has(t, "DistBidID")) << t;
   EXPECT_FALSE(has(t, "M-77")) << t;
 }
@@ -241,6 +264,48 @@ TEST_F(DistQuoteTest, HistoryOurBrandACompetitorOrNone) {
   EXPECT_EQ(count(t, "Desc B-1"), 1);
   EXPECT_EQ(count(t, "Desc C-1"), 1);
   EXPECT_EQ(count(t, "Desc C-9"), 1);
+}
+
+// The pages of a PDF's text, one string a page.
+std::vector<std::string> pages_of(const std::string& text) {
+  std::vector<std::string> pages;
+  std::stringstream in(text);
+  for (std::string page; std::getline(in, page, '\f');)
+    if (!is_blank_text(page)) pages.push_back(page);
+  return pages;
+}
+
+TEST_F(DistQuoteTest, PageHeaderShowsTheQuotedBidWhenAPageStartsInTheHistory) {
+  // Twelve more BRAVO BRANDS lines, each won last year by a competitor with notes: history bands
+  // fill most of each page, so pages start inside them.
+  ASSERT_TRUE(PRODBID::file.open().ok());
+  ASSERT_TRUE(SPECSBID::file.open().ok());
+  for (int i = 0; i < 12; ++i) {
+    const std::string line = std::to_string(10 + i);
+    testing::add_offer({20 + i, "Q1", line.c_str(), "BRAVO BRANDS", "B-1"});
+    testing::add(PRODBID::file);
+    testing::add_line("Q1", line.c_str(), "Fish portion", 50 + i, "2");
+    testing::add(SPECSBID::file);
+  }
+  PRODBID::file.close();
+  SPECSBID::file.close();
+  std::string t = quote("press \"Print Bid History\"\n");
+  const std::vector<std::string> pages = pages_of(t);
+  ASSERT_GE(pages.size(), 4u) << t;
+  int in_history = 0;
+  for (size_t p = 1; p < pages.size(); ++p) {
+    // What a page prints first below its header group.
+    const std::string& page = pages[p];
+    const size_t body = page.find("Opening Date:");
+    if (body == std::string::npos) continue;  // a brand heading's page
+    const size_t won = page.find("Won by:", body), spec = page.find("Spec. Line Item #", body);
+    const size_t notes = page.find("Competitor Notes:", body);
+    if (std::min(won, notes) < spec) ++in_history;
+    EXPECT_TRUE(std::regex_search(page, std::regex("Bid ID: +Q1\\b"))) << "page " << p + 1 << "\n"
+                                                                       << page;
+    EXPECT_FALSE(has(page, "Q0")) << "page " << p + 1 << "\n" << page;
+  }
+  EXPECT_GT(in_history, 0) << "no page starts in a history band:\n" << t;
 }
 
 TEST_F(DistQuoteTest, TwoRunsFromOneWindowGiveTheSamePages) {

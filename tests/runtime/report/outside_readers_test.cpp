@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "runtime/report/page_queue.h"
@@ -154,14 +155,54 @@ TEST(OutsideReaders, PdfHasEveryTextAndPassesQpdf) {
   std::string png = slurp("page1.png");
   ASSERT_GT(png.size(), 24u);
   auto be32 = [&](size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(png[at]) << 24 |
-                                 static_cast<uint8_t>(png[at + 1]) << 16 |
-                                 static_cast<uint8_t>(png[at + 2]) << 8 |
-                                 static_cast<uint8_t>(png[at + 3]));
+    return static_cast<uint32_t>(
+        static_cast<uint8_t>(png[at]) << 24 | static_cast<uint8_t>(png[at + 1]) << 16 |
+        static_cast<uint8_t>(png[at + 2]) << 8 | static_cast<uint8_t>(png[at + 3]));
   };
   EXPECT_EQ(be32(16), 550u);
   EXPECT_EQ(be32(20), 425u);
   ASSERT_TRUE(q.remove_files().ok());
+}
+
+TEST(OutsideReaders, TextClippedAtItsBoxOrThePageEdgeIsClippedInTheTextLayer) {
+  // NARROW is cut by its own box (right edge 1200 = 86.4 pt); EDGE runs past the paper's right
+  // edge (8500 = 612 pt).
+  Layout l = must_parse(R"(
+report body=500,1000,7500,9000
+band ?B
+| field | | NARROW | @s40 | 100  | 0 | 600  | - | |
+| field | | EDGE   | @s40 | 7000 | 0 | 3000 | - | |
+)");
+  Vars v;
+  v.text("NARROW", "alpha bravo charlie delta");
+  v.text("EDGE", "for portion control cutting");
+  auto r = must_open(l, v);
+  auto pdf = DocumentWriter::Create("clip.pdf", DocumentKind::Pdf);
+  ASSERT_TRUE(pdf.ok()) << pdf.status().ToString();
+  r->set_sink(pdf->get());
+  ASSERT_TRUE(r->print("?B").ok());
+  ASSERT_TRUE(r->close().ok());
+  int rc;
+  std::string box = run("pdftotext -bbox clip.pdf -", &rc);
+  ASSERT_EQ(rc, 0) << box;
+  std::regex word("xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+  std::vector<std::string> left, right;
+  for (std::sregex_iterator it(box.begin(), box.end(), word), end; it != end; ++it) {
+    const double x0 = std::stod((*it)[1]), x1 = std::stod((*it)[2]);
+    if (x0 < 300) {
+      EXPECT_LE(x1, 86.4 + 0.01) << (*it)[3];
+      left.push_back((*it)[3]);
+    } else {
+      EXPECT_LE(x1, 612.0 + 0.01) << (*it)[3];
+      right.push_back((*it)[3]);
+    }
+  }
+  // What shows whole is still text.
+  ASSERT_FALSE(left.empty()) << box;
+  EXPECT_EQ(left[0], "alpha");
+  ASSERT_GE(right.size(), 2u) << box;
+  EXPECT_EQ(right[0], "for");
+  EXPECT_EQ(right[1].substr(0, 4), "port");
 }
 
 TEST(OutsideReaders, PrinterPathWritesPostScriptStraightFromTheReport) {

@@ -249,6 +249,50 @@ band ?NEXT
   EXPECT_EQ(top_of(*find_text(r2->pages()[0], "next")), 1200);
 }
 
+TEST(Fill, LineEndsInsideATextBreakTallFieldsAndTextBoxesAndAreBlanksInOneLine) {
+  // ONE: a one-line field; TALL: a field three lines high; BOX: a text box.
+  Layout l = must_parse(R"(
+report body=500,1000,7500,9000
+band ?B
+| field   | | ONE  | @s40 | 0 | 0    | 3000 | -   | |
+| field   | | TALL | @s40 | 0 | 1000 | 3000 | 400 | |
+| textbox | | BOX  |      | 0 | 2000 | 3000 | -   | |
+)");
+  struct Case {
+    const char* text;
+    std::vector<std::string> one, tall, box;
+  } cases[] = {
+      {"first\r\nsecond", {"first second"}, {"first", "second"}, {"first", "second"}},
+      {"a\nb\rc", {"a b c"}, {"a", "b", "c"}, {"a", "b", "c"}},
+      {"1\r\n2\r\n3\r\n4", {"1 2 3 4"}, {"1", "2", "3"}, {"1", "2", "3", "4"}},
+  };
+  for (const Case& c : cases) {
+    Vars v;
+    v.text("ONE", c.text);
+    v.text("TALL", c.text);
+    v.text("BOX", c.text);
+    auto r = must_open(l, v);
+    ASSERT_TRUE(r->print("?B").ok());
+    ASSERT_TRUE(r->close().ok());
+    std::vector<std::string> one, tall, box;
+    std::vector<int> tall_tops;
+    for (auto* t : texts(r->pages()[0])) {
+      EXPECT_EQ(t->text.find_first_of("\r\n"), std::string::npos) << c.text;
+      const int top = top_of(*t) - 1000;
+      if (top < 1000)
+        one.push_back(t->text);
+      else if (top < 2000)
+        tall.push_back(t->text), tall_tops.push_back(top);
+      else
+        box.push_back(t->text);
+    }
+    EXPECT_EQ(one, c.one) << c.text;
+    EXPECT_EQ(tall, c.tall) << c.text;
+    EXPECT_EQ(box, c.box) << c.text;
+    for (size_t i = 1; i < tall_tops.size(); ++i) EXPECT_GT(tall_tops[i], tall_tops[i - 1]);
+  }
+}
+
 TEST(Fill, PicturesFormatFieldsAndBlankZeroPrintsNothing) {
   Layout l = must_parse(R"(
 band ?B
