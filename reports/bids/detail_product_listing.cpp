@@ -130,7 +130,7 @@ band ?BIDSEP height=104
 summary ?TOTALS
 | kind  | label | text or field     | picture | x    | y  | w    | h   | attributes  |
 | line  |       |                   |         | 31   | 21 | 7448 | 0   |             |
-| text  |       | "Total Products:" |         | 1760 | 52 | 688  | -   | bold        |
+| text  |       | "Total Products:" |         | 1760 | 52 | 750  | -   | bold        |
 | field |       | TTLPRODS          | @n-13   | 2635 | 52 | -    | -   | bold, left  |
 | text  |       | "Total Units:"    |         | 4438 | 52 | 563  | -   | bold        |
 | field |       | TTLUNITS          | @n-26   | 5031 | 52 | -    | -   | bold, left  |
