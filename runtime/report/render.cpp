@@ -38,9 +38,10 @@ cairo_font_face_t* face_for(const FontSpec& f) {
   return face;
 }
 
-// Draws a text run. A clipped run puts in the text layer only the characters whole inside its
-// clip; the characters the clip cuts are drawn as outlines (the clip shows their visible part),
-// and those wholly outside are left out, so what a reader extracts is what is printed.
+// Draws a text run. A clipped run puts in the text layer only the characters whose middle lies
+// inside its clip (the ones a reader of the page sees); the others are drawn as outlines (the clip
+// shows whatever part of them is inside), so what a reader extracts is what is printed. A label a
+// hair too wide for its box keeps its last character.
 void show_clipped_text(cairo_t* cr, const TextRun& t) {
   auto show = [cr, &t](size_t from, size_t to, bool as_text) {
     if (from >= to) return;
@@ -57,10 +58,15 @@ void show_clipped_text(cairo_t* cr, const TextRun& t) {
   if (!t.clipped) return show(0, n, true);
   const std::string_view text(t.text);
   const int left = t.clip.x, right = t.clip.x + t.clip.w;
-  size_t first = 0, last = 0;  // characters [first, last) are whole inside the clip
-  while (first < n && t.x + text_width(t.font, text.substr(0, first)) < left) ++first;
+  // The middle of character i, in page units.
+  auto middle = [&](size_t i) {
+    return t.x +
+           (text_width(t.font, text.substr(0, i)) + text_width(t.font, text.substr(0, i + 1))) / 2;
+  };
+  size_t first = 0, last = 0;  // characters [first, last) have their middle inside the clip
+  while (first < n && middle(first) < left) ++first;
   last = first;
-  while (last < n && t.x + text_width(t.font, text.substr(0, last + 1)) <= right) ++last;
+  while (last < n && middle(last) <= right) ++last;
   show(0, first, false);
   show(first, last, true);
   show(last, n, false);

@@ -187,13 +187,16 @@ band ?B
   ASSERT_EQ(rc, 0) << box;
   std::regex word("xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
   std::vector<std::string> left, right;
+  // A character whose middle is inside stays text, so a word may end up to half a character
+  // (under 4 pt in this font) past the edge; a whole word past it never.
+  const double half_char = 4.0;
   for (std::sregex_iterator it(box.begin(), box.end(), word), end; it != end; ++it) {
     const double x0 = std::stod((*it)[1]), x1 = std::stod((*it)[2]);
     if (x0 < 300) {
-      EXPECT_LE(x1, 86.4 + 0.01) << (*it)[3];
+      EXPECT_LE(x1, 86.4 + half_char) << (*it)[3];
       left.push_back((*it)[3]);
     } else {
-      EXPECT_LE(x1, 612.0 + 0.01) << (*it)[3];
+      EXPECT_LE(x1, 612.0 + half_char) << (*it)[3];
       right.push_back((*it)[3]);
     }
   }
