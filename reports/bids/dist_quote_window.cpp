@@ -184,6 +184,8 @@ class DistQuoteWindow : public OptionWindow {
 }  // namespace
 }  // namespace tdx::reports
 
+TDX_REPORT_TITLE(DISTQUOTERPTMNU, "Distributor Quote Report");
+
 TDX_REPORT_EXPORT void DISTQUOTERPTMNU(void) {
   // DISTRI and PRODUCT are this window's own lookups' files; HEADBID and MANUF come with the
   // common lookups.

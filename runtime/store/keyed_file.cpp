@@ -819,6 +819,21 @@ Status KeyedFile::erase() {
   return Status::Ok();
 }
 
+Status KeyedFile::erase_all() {
+  if (!db_) return fail(make_error(kFileNotOpen, name_));
+  if (mode_.access == Access::ReadOnly) return fail(make_error(kAccessDenied, name_));
+  sqlite3_stmt* st = stmts_.count("delall") ? stmts_["delall"] : nullptr;
+  if (!st) st = stmt("delall", "DELETE FROM " + table());
+  if (!st) return sql_error(sqlite3_errcode(route_), "delete");
+  Resetter reset{st};
+  int rc = sqlite3_step(st);
+  if (rc != SQLITE_DONE) return sql_error(rc, "delete");
+  cur_id_ = 0;
+  ahead_.clear();
+  clear_last_error();
+  return Status::Ok();
+}
+
 Result<int64_t> KeyedFile::records() {
   if (!db_) return fail(make_error(kFileNotOpen, name_));
   sqlite3_stmt* st = stmts_.count("count") ? stmts_["count"] : nullptr;
