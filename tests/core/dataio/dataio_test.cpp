@@ -372,51 +372,53 @@ TEST_F(DataIoTest, ImportOverElevenFilesIsStillAllOrNothing) {
 // import leaves the old records, a good one leaves exactly the new ones, and files the input
 // does not name are not touched. A plain import says when it adds to records already there.
 TEST_F(DataIoTest, ReplaceEmptiesTheNamedFilesInTheSameAllOrNothingStep) {
+  auto code = [](const char* c) {
+    return std::string(
+               "{\"file\":\"MDPRODS\",\"MDP:MANUF\":\"M\",\"MDP:DISTR\":\"D\","
+               "\"MDP:MANUF_PCODE\":\"") +
+           c + "\"}\n";
+  };
   write("old.jsonl",
-        "{\"file\":\"MANUF\",\"MAN:MANUF_NAME\":\"Acme\"}\n"
-        "{\"file\":\"MANUF\",\"MAN:MANUF_NAME\":\"Bolt\"}\n"
-        "{\"file\":\"DISTRI\",\"DIS:DISTRI_NAME\":\"Metro\"}\n");
+        code("P1") + code("P2") + "{\"file\":\"DISTRI\",\"DIS:DISTRI_NAME\":\"Metro\"}\n");
   std::ostringstream report;
   ASSERT_TRUE(ImportFiles({"old.jsonl"}, report).ok());
-  const auto manuf = content("MANUF"), distri = content("DISTRI");
+  const auto old = content("MDPRODS"), distri = content("DISTRI");
   ImportOptions replace;
   replace.replace = true;
 
-  // Bolt again is no duplicate once MANUF is emptied; the second Cobb is, so nothing changes.
-  write("new.jsonl",
-        "{\"file\":\"MANUF\",\"MAN:MANUF_NAME\":\"Bolt\"}\n"
-        "{\"file\":\"MANUF\",\"MAN:MANUF_NAME\":\"Cobb\"}\n"
-        "{\"file\":\"MANUF\",\"MAN:MANUF_NAME\":\"Cobb\"}\n");
+  // P2 again is no duplicate once MDPRODS is emptied; the second P3 is, so nothing changes.
+  write("new.jsonl", code("P2") + code("P3") + code("P3"));
   Status s = ImportFiles({"new.jsonl"}, replace, report);
-  EXPECT_NE(s.text().find("new.jsonl line 3: duplicate key"), std::string::npos) << s.ToString();
-  EXPECT_EQ(content("MANUF"), manuf);
+  EXPECT_NE(s.text().find("new.jsonl line 3: duplicate key MDP:MFRPRDDSTKEY"), std::string::npos)
+      << s.ToString();
+  EXPECT_EQ(content("MDPRODS"), old);
 
-  write("new.jsonl",
-        "{\"file\":\"MANUF\",\"MAN:MANUF_NAME\":\"Bolt\"}\n"
-        "{\"file\":\"MANUF\",\"MAN:MANUF_NAME\":\"Cobb\"}\n");
+  write("new.jsonl", code("P2") + code("P3"));
   report.str("");
   s = ImportFiles({"new.jsonl"}, replace, report);
   ASSERT_TRUE(s.ok()) << s.ToString();
-  EXPECT_EQ(report.str(), "MANUF: 2 records (replacing 2)\n");
-  EXPECT_NE(export_text("MANUF", "jsonl").find("Cobb"), std::string::npos);
-  EXPECT_EQ(export_text("MANUF", "jsonl").find("Acme"), std::string::npos);
-  EXPECT_EQ(content("MANUF").size(), 2u);
+  EXPECT_EQ(report.str(), "MDPRODS: 2 records (replacing 2)\n");
+  const std::string now = export_text("MDPRODS", "jsonl");
+  EXPECT_NE(now.find("P3"), std::string::npos) << now;
+  EXPECT_EQ(now.find("P1"), std::string::npos) << now;
+  EXPECT_EQ(content("MDPRODS").size(), 2u);
   EXPECT_EQ(content("DISTRI"), distri);
 
-  write("more.jsonl", "{\"file\":\"MANUF\",\"MAN:MANUF_NAME\":\"Dale\"}\n");
+  write("more.jsonl", code("P4"));
   report.str("");
   ASSERT_TRUE(ImportFiles({"more.jsonl"}, report).ok());
-  EXPECT_EQ(report.str(), "MANUF: 1 record added to 2 already there\n");
+  EXPECT_EQ(report.str(), "MDPRODS: 1 record added to 2 already there\n");
 }
 
 // Across transactions (more than ten files): a later group's failure puts back the records an
 // earlier group's --replace had removed.
 TEST_F(DataIoTest, ReplaceOverElevenFilesPutsTheOldRecordsBack) {
-  std::string text;
+  // MANUF comes first among the files of one record, so it forms the first group alone: its
+  // replacement is committed before the last group fails.
+  std::string text = "{\"file\":\"MANUF\",\"MAN:MANUF_NAME\":\"New\"}\n";
   for (const char* l : {"DISTRI", "AGENCY", "SALESREP", "REGIONS", "COMP", "COMPANY", "StdComm",
                         "Code_Def", "PBComm", "MDPRODS"})
     text += std::string("{\"file\":\"") + l + "\"}\n";
-  text += "{\"file\":\"MANUF\",\"MAN:MANUF_NAME\":\"New\"}\n";
   // MDPRODS, with the most records, is written last; its last line is a duplicate.
   for (int i = 0; i < 2; ++i)
     text += "{\"file\":\"MDPRODS\",\"MDP:MANUF\":\"M\",\"MDP:DISTR\":\"D\"}\n";
