@@ -137,6 +137,26 @@ TEST(CommandLine, ImportFromStandardInputIntoANewFolder) {
   EXPECT_EQ(o.out.find("Acme"), std::string::npos) << o.out;
 }
 
+// A long import shows how far it is on a terminal, and nothing of it in a pipe or a log.
+TEST(CommandLine, ProgressLineOnlyOnATerminal) {
+  if (std::system("command -v script >/dev/null") != 0)
+    GTEST_SKIP() << "script (Debian package bsdutils) is not there to give a terminal";
+  {
+    std::ofstream big("big.jsonl");
+    for (int i = 0; i < 9000; ++i)
+      big << "{\"file\":\"MANUF\",\"MAN:MANUF_NAME\":\"B" << i << "\"}\n";
+  }
+  fs::remove_all("tty");
+  fs::remove_all("pipe");
+  Outcome o = Exec("script -qec '" + kTendix + " data import big.jsonl --data tty' /dev/null", "");
+  ASSERT_EQ(o.rc, 0) << o.out;
+  EXPECT_NE(o.out.find("\rMANUF: 4096 of 9000 records\033[K"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("\r\033[KMANUF: 9000 records"), std::string::npos) << "wiped at the end";
+  o = Exec(kTendix, "data import big.jsonl --data pipe");
+  ASSERT_EQ(o.rc, 0) << o.err;
+  EXPECT_EQ(o.err, "MANUF: 9000 records\n");
+}
+
 // `tendix list`: every export with its title, as text and as JSON a parser takes. The test
 // module gives two of its exports a title and leaves one without.
 TEST(CommandLine, ListShowsEachExportWithItsTitle) {
