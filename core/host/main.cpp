@@ -281,7 +281,27 @@ int main(int argc, char** argv) {
   if (sample_cmd->parsed()) {
     if (sample_dir.empty()) sample_dir = data_dir;
     if (sample_dir.empty()) return Usage("sample needs a folder: tendix sample DIR");
-    tdx::Status s = tdx::core::WriteSample(sample_dir, scale, std::cerr);
+    // The lines per file written go to standard error below the live progress line.
+    tdx::host::ProgressLine line;
+    struct BelowTheLine : std::streambuf {
+      explicit BelowTheLine(tdx::host::ProgressLine& l) : line(l) {}
+      int overflow(int c) override {
+        line.wipe();
+        if (c != EOF) std::cerr.put(static_cast<char>(c));
+        return c == EOF ? 0 : c;
+      }
+      std::streamsize xsputn(const char* s, std::streamsize n) override {
+        line.wipe();
+        std::cerr.write(s, n);
+        return n;
+      }
+      tdx::host::ProgressLine& line;
+    } below(line);
+    std::ostream files(&below);
+    std::function<void(const std::string&)> live;
+    if (line.active()) live = [&line](const std::string& text) { line.show(text); };
+    tdx::Status s = tdx::core::WriteSample(sample_dir, scale, files, live);
+    line.wipe();
     if (!s.ok()) {
       std::cerr << "tendix: " << s.text() << "\n";
       return kFailed;
