@@ -129,10 +129,13 @@ int main(int argc, char** argv) {
                  "The data folder: the data files (PRODUCT.DAT, MANUF.DAT, ...) and the settings "
                  "file TENDIX.INI (default: the current directory). Before or after the "
                  "command.");
-  app.footer(
-      "Each command has its own --help; `man tendix` says more.\n"
+  const std::string exit_status =
       "Exit status: 0 done, 1 the run failed or was cancelled, 2 a usage error (an unknown\n"
-      "command or option, a missing or bad value).");
+      "command or option, a missing or bad value).";
+  const std::string data_option =
+      "--data DIR names the data folder, before or after the command (default: the current\n"
+      "directory).\n";
+  app.footer("Each command has its own --help; `man tendix` says more.\n" + exit_status);
 
   // ---- run ----
   tdx::host::RunOptions run;
@@ -165,7 +168,8 @@ int main(int argc, char** argv) {
       "Settings read at start from TENDIX.INI of the data folder: [Tendix] Pellam (brand "
       "wording),\n[Fax] AFEBase (the fax server's folder).\n"
       "When standard error is a terminal, a report run shows its progress window's title and\n"
-      "percentage live there; the transcript on standard output stays clean.\n"
+      "percentage live there; the transcript on standard output stays clean.\n" +
+      data_option +
       "Exit status: 0 the procedure returned (the user may have cancelled a report and closed\n"
       "its window: that is the window's normal end), 1 the run failed (a question the script\n"
       "or the terminal did not answer, a script line never used, a module that does not load),\n"
@@ -209,8 +213,12 @@ int main(int argc, char** argv) {
                          "that an optional key leaves out come last).");
   export_cmd->add_option("--format", export_format, "jsonl (default) or csv.")
       ->check(CLI::IsMember({"jsonl", "csv"}));
-  import_cmd->footer("On a terminal, a progress line shows how far a long import is.");
-  export_cmd->footer("On a terminal, a progress line on standard error shows how far it is.");
+  import_cmd->footer(data_option +
+                     "On a terminal, a progress line shows how far a long import is.\n" +
+                     exit_status);
+  export_cmd->footer(data_option +
+                     "On a terminal, a progress line on standard error shows how far it is.\n" +
+                     exit_status);
 
   // ---- sample ----
   std::string sample_dir;
