@@ -183,7 +183,10 @@ TEST(CommandLine, EveryReportExportHasATitle) {
   ASSERT_EQ(o.rc, 0) << o.err;
   nlohmann::json j = nlohmann::json::parse(o.out);
   ASSERT_FALSE(j.empty());
-  for (const auto& e : j) EXPECT_NE(e["title"], "") << e["export"];
+  for (const auto& e : j)
+    EXPECT_NE(e["title"], "") << e["export"]
+                              << " has no title: give it one with TDX_REPORT_TITLE beside its "
+                                 "export (reports/framework/export.h)";
 }
 
 }  // namespace

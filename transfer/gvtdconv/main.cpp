@@ -150,8 +150,8 @@ int main(int argc, char** argv) {
   tdx::transfer::ProgramOptions options;
   options.yes = yes;
   options.note = [&log](const std::string& text) {
-    std::cout << "assumed: " << text << "\n";
-    log.line("assumed: " + text);
+    std::cout << text << "\n";
+    log.line(text);
   };
   tdx::transfer::Outcome outcome;
   {
