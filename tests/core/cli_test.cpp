@@ -74,7 +74,7 @@ TEST(CommandLine, ExitCodesAndMessages) {
        "tendix: unknown option --bogus"},
       {"unknown data command", &kTendix, "data bogus", 2, "",
        "tendix: unknown data command \"bogus\"; the data commands are import, export"},
-      {"missing export", &kTendix, "run", 2, "", "EXPORT is required"},
+      {"no export without a display", &kTendix, "run", 2, "", "name the EXPORT to run"},
       {"scale out of range, in words", &kTendix, "sample s --scale 0", 2, "",
        "--scale: takes a whole number from 1 to 1000, not \"0\""},
       {"scale not a number", &kTendix, "sample s --scale many", 2, "",

@@ -16,7 +16,8 @@
 // frontend (core/host/desktop_loader.h: TDX_FRONTEND=desktop|terminal, or a display that is
 // there).
 // Exit status: 0 the transfer ran to its end; 1 the run failed (a fatal file error, Items in
-// neither layout, a question left unanswered) or was cancelled (Cancel, No to the question);
+// neither layout, a failed write, a lock not taken, a back-office read error, a question left
+// unanswered) or was cancelled (Cancel, No to the question);
 // 2 a usage error (an unknown option, a script that cannot be read).
 #include <unistd.h>
 
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
     case tdx::transfer::Outcome::Failed:
       break;
   }
-  std::cerr << "gvtdconv: the transfer could not run (see the messages above)\n";
+  std::cerr << "gvtdconv: the transfer failed (see the messages above)\n";
   log.finish(fe.transcript(), "failed");
   return tdx::host::kExitFailed;
 }
