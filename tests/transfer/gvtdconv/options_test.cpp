@@ -91,7 +91,7 @@ TEST_F(OptionsTest, YesRunsUnattendedAndTheLogKeepsEachRun) {
   EXPECT_NE(log.find("assumed: start window: Ok (--yes)"), std::string::npos) << log;
   EXPECT_EQ(log.find("Data already exists"), std::string::npos) << "empty files: no question";
   EXPECT_NE(log.find("window \"Xfer from Granvel\""), std::string::npos) << log;
-  EXPECT_NE(log.find("\nConverted "), std::string::npos) << "the last count: " << log;
+  EXPECT_NE(log.find("  status \"Converted "), std::string::npos) << "the last count: " << log;
   EXPECT_NE(log.find(" gvtdconv ended: done\n"), std::string::npos) << log;
 
   // The second night: the question is answered and the catalog is the same, not doubled.
