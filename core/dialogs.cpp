@@ -13,9 +13,8 @@ constexpr const char* kOutputCaption = "Report Output";
 
 // What the report could not carry out, or "" when the choice is complete.
 std::string Refusal(const ui::OutputChoice& c) {
-  if (c.pdf && !c.email) return "The PDF file is made to be e-mailed.  Choose E-mail as well.";
-  if (!c.preview && !c.print && !c.fax && !c.email)
-    return "Choose where the report goes: Preview, Print, Fax or E-mail.";
+  if (!c.preview && !c.print && !c.fax && !c.email && !c.pdf)
+    return "Choose where the report goes: Preview, Print, Fax, E-mail or PDF file.";
   if (c.email) {
     if (clip(c.email_to).empty()) return "An e-mail needs the recipient's e-mail address.";
     if (c.email_to.find('@') == std::string::npos)
@@ -24,10 +23,12 @@ std::string Refusal(const ui::OutputChoice& c) {
       return "The e-mail address is longer than " + std::to_string(GLO::EmailTo.size()) +
              " characters.";
     if (clip(c.pdf_file).empty()) return "An e-mail needs the name of the PDF file to attach.";
-    if (c.pdf_file.size() > GLO::PDFFile.size())
-      return "The PDF file name is longer than " + std::to_string(GLO::PDFFile.size()) +
-             " characters.";
   }
+  // A PDF file alone is filed where the user says; an e-mail always has one to attach.
+  if (c.pdf && clip(c.pdf_file).empty()) return "A PDF file needs its name.";
+  if ((c.email || c.pdf) && c.pdf_file.size() > GLO::PDFFile.size())
+    return "The PDF file name is longer than " + std::to_string(GLO::PDFFile.size()) +
+           " characters.";
   if (c.fax) {
     if (clip(c.fax_number).empty()) return "A fax needs the recipient's fax number.";
     if (c.fax_number.size() > FAX::ToNumber.size())
@@ -65,6 +66,7 @@ void FAXREPORT(void) {
   c.print = FAX::PrintYes != 0;
   c.fax = FAX::FaxYes != 0;
   c.email = GLO::EmailReport != 0;
+  c.pdf = GLO::PDFReport != 0;
   c.off_peak = GLO::SendOffPeak != 0;
   c.pdf_file = GLO::PDFFile.str();
   c.email_to = GLO::EmailTo.str();
@@ -94,6 +96,7 @@ void FAXREPORT(void) {
   FAX::PrintYes = c.print ? 1 : 0;
   FAX::FaxYes = c.fax ? 1 : 0;
   GLO::EmailReport = c.email ? 1 : 0;
+  GLO::PDFReport = c.pdf ? 1 : 0;
   GLO::SendOffPeak = c.off_peak ? 1 : 0;
   GLO::PDFFile = c.pdf_file;
   GLO::EmailTo = OneLine(c.email_to);

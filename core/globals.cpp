@@ -27,6 +27,7 @@ int32_t NewSpecOnly = 0, PrintDistProd = 0, AlternateCompany = 0;
 int32_t Pellam = 0;
 uint8_t HistFOB = 0, UseAltOrder = 0;
 uint8_t EmailReport = 0;
+uint8_t PDFReport = 0;
 tdx::Str<100> EmailTo;
 tdx::Str<128> PDFFile;
 int32_t FaxID = 0;
@@ -124,6 +125,7 @@ const GlobalName kGlobals[] = {
     {"GLO:UseAltOrder", B(GLO::UseAltOrder)},
     {"Glo:PreviewYes", B(Glo::PreviewYes)},
     {"GLO:EmailReport", B(GLO::EmailReport)},
+    {"GLO:PDFReport", B(GLO::PDFReport)},
     {"GLO:EmailTo", S(GLO::EmailTo)},
     {"GLO:PDFFile", S(GLO::PDFFile)},
     {"GLO:FaxID", L(GLO::FaxID)},

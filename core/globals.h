@@ -56,6 +56,7 @@ extern int32_t Pellam;
 extern uint8_t HistFOB, UseAltOrder;
 // Output globals.
 extern uint8_t EmailReport;        // e-mail the report as a PDF file
+extern uint8_t PDFReport;          // write the report to the PDF file, e-mailed or not
 extern tdx::Str<100> EmailTo;      // recipient's address
 extern tdx::Str<128> PDFFile;      // PDF file to write and attach
 extern int32_t FaxID;              // job id of the fax being made

@@ -109,7 +109,7 @@ bool all_null(const std::vector<store::KeyValue>& v) {
 }  // namespace
 
 Status ExportFile(std::string_view label, std::string_view key, std::string_view format,
-                  std::ostream& out) {
+                  std::ostream& out, const ProgressFn& progress) {
   auto decl = data::find_file(label);
   if (!decl) return Status(kExportBadRequest, "unknown file: " + std::string(label));
   bool csv;
@@ -149,16 +149,32 @@ Status ExportFile(std::string_view label, std::string_view key, std::string_view
     if (!s.ok() && s.code() != store::kRecordNotAvailable) return s;
   }
 
+  int64_t total = 0, written = 0;
+  if (progress) {
+    auto n = file.records();
+    if (n.ok()) total = *n;
+  }
+  auto count = [&] {
+    if (progress && ++written % 4096 == 0)
+      progress(decl->label + ": " + std::to_string(written) + " of " + std::to_string(total) +
+               " records");
+  };
   Writer w(codec, csv, fill_column, out);
   w.header();
   s = k >= 0 ? file.set(k) : file.set_file();
   if (!s.ok()) return s;
-  while ((s = file.next()).ok()) w.record(file);
+  while ((s = file.next()).ok()) {
+    w.record(file);
+    count();
+  }
   if (s.code() != store::kRecordNotAvailable) return s;
   if (opt) {
     if (!(s = file.set_file()).ok()) return s;
     while ((s = file.next()).ok())
-      if (all_null(file.key_values(k))) w.record(file);
+      if (all_null(file.key_values(k))) {
+        w.record(file);
+        count();
+      }
     if (s.code() != store::kRecordNotAvailable) return s;
   }
   file.close();

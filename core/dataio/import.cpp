@@ -1,13 +1,16 @@
 // ImportFiles: read and check every line first, then add the records inside transactions; on
 // any failure nothing of the import stays stored.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "core/dataio/csv.h"
 #include "core/dataio/dataio.h"
@@ -77,12 +80,17 @@ struct Target {
   std::vector<std::pair<int, int>> lines;  // (input index, line) per record
   bool created = false;
   std::vector<store::Position> added;  // kept only when a later group may have to undo them
+  int64_t before = 0;                  // records the file held before the import
+  // With replace, the records removed, kept while a later group may have to put them back.
+  std::string old_records;
+  std::vector<std::string> old_memos;
   size_t count() const { return lines.size(); }
 };
 
 class Importer {
  public:
-  explicit Importer(const std::vector<std::string>& paths) : paths_(paths) {}
+  Importer(const std::vector<std::string>& paths, const ImportOptions& options)
+      : paths_(paths), options_(options) {}
 
   Status run(std::ostream& report);
   // Reads and checks the one input from `in`, storing nothing.
@@ -96,10 +104,18 @@ class Importer {
   Target* target(std::string_view label);
   // Stores the buffer of t as a checked record from (input, line).
   void keep(Target* t, int input, int line);
+  // The input's name in messages.
+  std::string name(int input) const {
+    return paths_[input] == "-" ? "standard input" : paths_[input];
+  }
   Status at(int input, int line, const Status& why) const {
     return Status(kImportRejected,
-                  paths_[input] + " line " + std::to_string(line) + ": " + why.text());
+                  name(input) + " line " + std::to_string(line) + ": " + why.text());
   }
+  void progress(const std::string& text) const {
+    if (options_.progress) options_.progress(text);
+  }
+  Status empty_file(Target* t, bool keep_old);
   Status write();
   Status write_group(const std::vector<Target*>& group, bool keep_positions);
   Status undo(const std::vector<Target*>& group);
@@ -107,7 +123,9 @@ class Importer {
   void cleanup();
 
   const std::vector<std::string>& paths_;
+  const ImportOptions& options_;
   std::vector<std::unique_ptr<Target>> targets_;  // in first-seen order
+  int64_t kept_ = 0;                              // records read so far, for the progress line
 };
 
 Target* Importer::target(std::string_view label) {
@@ -127,18 +145,34 @@ void Importer::keep(Target* t, int input, int line) {
   t->records.append(reinterpret_cast<const char*>(t->file->record()), t->file->record_size());
   for (size_t m = 0; m < t->decl->memos.size(); ++m) t->memos.push_back(t->file->memo(m));
   t->lines.emplace_back(input, line);
+  if (++kept_ % 4096 == 0)
+    progress("reading " + name(input) + ": " + std::to_string(kept_) + " records");
 }
 
 Status Importer::read_input(int input) {
   const std::string& path = paths_[input];
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status(kImportRead, path + ": cannot be read");
-  return read_stream(input, in);
+  // Standard input is read whole first, so its start can be looked at twice like a file's.
+  std::unique_ptr<std::istream> owned;
+  if (path == "-") {
+    auto buf = std::make_unique<std::stringstream>();
+    if (std::cin.peek() != EOF) *buf << std::cin.rdbuf();
+    if (std::cin.bad()) return Status(kImportRead, "standard input: read error");
+    owned = std::move(buf);
+  } else {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+      return Status(kImportRead, path + ": cannot be read: it is a folder");
+    errno = 0;
+    owned = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*owned)
+      return Status(kImportRead, path + ": cannot be read: " + std::strerror(errno ? errno : EIO));
+  }
+  return read_stream(input, *owned);
 }
 
 Status Importer::read_stream(int input, std::istream& in) {
   const std::string& path = paths_[input];
-  std::string ext = upper(std::filesystem::path(path).extension().string());
+  std::string ext = path == "-" ? "" : upper(std::filesystem::path(path).extension().string());
   bool csv = ext == ".CSV";
   if (ext != ".CSV" && ext != ".JSONL" && ext != ".JSON" && ext != ".NDJSON") {
     // No telling extension: JSON lines start with an object.
@@ -148,7 +182,8 @@ Status Importer::read_stream(int input, std::istream& in) {
     in.seekg(0);
   }
   Status s = csv ? read_csv(input, in) : read_jsonl(input, in);
-  if (s.ok() && in.bad()) return Status(kImportRead, path + ": read error");
+  if (s.ok() && in.bad())
+    return Status(kImportRead, name(input) + ": read error: " + std::strerror(errno ? errno : EIO));
   return s;
 }
 
@@ -219,7 +254,7 @@ Status Importer::read_csv(int input, std::istream& in) {
   std::vector<std::string> header, row;
   if (!reader.next(&header)) {
     if (!reader.status().ok())
-      return Status(kImportRejected, paths_[input] + " " + reader.status().text());
+      return Status(kImportRejected, name(input) + " " + reader.status().text());
     return Status();  // an empty file holds no records
   }
   int file_col = -1;
@@ -286,8 +321,24 @@ Status Importer::read_csv(int input, std::istream& in) {
     keep(t, input, line);
   }
   if (!reader.status().ok())
-    return Status(kImportRejected, paths_[input] + " " + reader.status().text());
+    return Status(kImportRejected, name(input) + " " + reader.status().text());
   return Status();
+}
+
+// Inside the group's transaction: removes every record of t, first keeping them in memory
+// when a later group's failure may have to put them back.
+Status Importer::empty_file(Target* t, bool keep_old) {
+  store::KeyedFile& f = *t->file;
+  if (keep_old) {
+    size_t nm = t->decl->memos.size();
+    Status s = f.set_file();
+    while (s.ok() && (s = f.next()).ok()) {
+      t->old_records.append(reinterpret_cast<const char*>(f.record()), f.record_size());
+      for (size_t m = 0; m < nm; ++m) t->old_memos.push_back(f.memo(m));
+    }
+    if (s.code() != store::kRecordNotAvailable) return s;
+  }
+  return f.erase_all();
 }
 
 Status Importer::write_group(const std::vector<Target*>& group, bool keep_positions) {
@@ -298,7 +349,14 @@ Status Importer::write_group(const std::vector<Target*>& group, bool keep_positi
   for (Target* t : group) {
     store::KeyedFile& f = *t->file;
     size_t nm = t->decl->memos.size();
+    if (options_.replace && !(s = empty_file(t, keep_positions)).ok()) {
+      (void)store::rollback();
+      return Status(s.code(), t->decl->label + ": cannot be emptied: " + s.text());
+    }
     for (size_t r = 0; r < t->count(); ++r) {
+      if ((r + 1) % 4096 == 0)
+        progress(t->decl->label + ": " + std::to_string(r + 1) + " of " +
+                 std::to_string(t->count()) + " records");
       std::memcpy(f.record(), t->records.data() + r * f.record_size(), f.record_size());
       for (size_t m = 0; m < nm; ++m) f.memo(m) = t->memos[r * nm + m];
       s = f.add();
@@ -337,7 +395,7 @@ Status Importer::undo(const std::vector<Target*>& group) {
   for (Target* t : group) files.push_back(t->file.get());
   Status s = store::logout(kLockWait, files);
   if (!s.ok()) return s;
-  for (Target* t : group)
+  for (Target* t : group) {
     for (const auto& pos : t->added) {
       if ((s = t->file->reget(pos)).ok()) s = t->file->erase();
       if (!s.ok()) {
@@ -345,6 +403,18 @@ Status Importer::undo(const std::vector<Target*>& group) {
         return s;
       }
     }
+    // What --replace removed goes back.
+    store::KeyedFile& f = *t->file;
+    size_t nm = t->decl->memos.size();
+    for (size_t r = 0; r * f.record_size() < t->old_records.size(); ++r) {
+      std::memcpy(f.record(), t->old_records.data() + r * f.record_size(), f.record_size());
+      for (size_t m = 0; m < nm; ++m) f.memo(m) = t->old_memos[r * nm + m];
+      if (!(s = f.add()).ok()) {
+        (void)store::rollback();
+        return s;
+      }
+    }
+  }
   return store::commit();
 }
 
@@ -378,6 +448,11 @@ Status Importer::write() {
     t->created = !std::filesystem::exists(t->decl->file_name);
     Status s = t->file->create();
     if (s.ok()) s = t->file->open();
+    if (s.ok()) {
+      auto n = t->file->records();
+      if (!n.ok()) s = n.status();
+      t->before = n.ok() ? *n : 0;
+    }
     if (!s.ok()) {
       cleanup();
       return s;
@@ -410,22 +485,30 @@ Status Importer::run(std::ostream& report) {
   }
   Status s = write();
   if (!s.ok()) return s;
-  for (auto& t : targets_)
-    report << t->decl->label << ": " << t->count() << (t->count() == 1 ? " record" : " records")
-           << "\n";
+  // A file that held records already says so: importing the same file twice doubles it.
+  for (auto& t : targets_) {
+    report << t->decl->label << ": " << t->count() << (t->count() == 1 ? " record" : " records");
+    if (options_.replace && t->before > 0)
+      report << " (replacing " << t->before << ")";
+    else if (t->before > 0)
+      report << " added to " << t->before << " already there";
+    report << "\n";
+  }
   return Status();
 }
 
 }  // namespace
 
-Status ImportFiles(const std::vector<std::string>& paths, std::ostream& report) {
-  Importer imp(paths);
+Status ImportFiles(const std::vector<std::string>& paths, const ImportOptions& options,
+                   std::ostream& report) {
+  Importer imp(paths, options);
   return imp.run(report);
 }
 
 Status CheckImportLines(std::string_view name, std::istream& in) {
   const std::vector<std::string> paths{std::string(name)};
-  Importer imp(paths);
+  const ImportOptions options;
+  Importer imp(paths, options);
   return imp.check(in);
 }
 

@@ -17,4 +17,14 @@ namespace tdx::host {
 // sorted. A file that is not a readable ELF shared object is an error naming it.
 Result<std::vector<std::string>> ListExports(const std::string& path);
 
+// One export and its title ("" when the module gives it none).
+struct ExportTitle {
+  std::string name;
+  std::string title;
+};
+
+// The exports of ListExports, each with the title the module records for it in its section
+// "tdx_titles" (reports/framework/export.h), read from the file without loading it.
+Result<std::vector<ExportTitle>> ListExportTitles(const std::string& path);
+
 }  // namespace tdx::host

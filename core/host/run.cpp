@@ -87,6 +87,13 @@ std::string FindReportsLibrary(const std::string& given) {
   return kLibraryName;
 }
 
+std::string LoadedPath(void* handle, const std::string& fallback) {
+  if (link_map* lm = nullptr;
+      ::dlinfo(handle, RTLD_DI_LINKMAP, &lm) == 0 && lm && lm->l_name && *lm->l_name)
+    return lm->l_name;
+  return fallback;
+}
+
 std::string SetGlobal(const std::string& assignment) {
   size_t eq = assignment.find('=');
   if (eq == std::string::npos || eq == 0)
@@ -162,12 +169,9 @@ int Run(const RunOptions& given) {
   void* handle = ::dlopen(lib.c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (!handle) {
     std::cerr << "tendix: cannot load the report module " << lib << ": " << ::dlerror() << "\n";
-    return 2;
+    return 1;
   }
-  std::string loaded = lib;
-  if (link_map* lm = nullptr;
-      ::dlinfo(handle, RTLD_DI_LINKMAP, &lm) == 0 && lm && lm->l_name && *lm->l_name)
-    loaded = lm->l_name;
+  std::string loaded = LoadedPath(handle, lib);
   Result<std::vector<std::string>> exports = ListExports(loaded);
   if (!exports.ok()) {
     std::cerr << "tendix: " << exports.status().text() << "\n";
@@ -223,8 +227,14 @@ int Run(const RunOptions& given) {
     if (void* sym = ::dlsym(handle, name.c_str())) reinterpret_cast<void (*)()>(sym)();
   };
   if (frame_only) {
+    // Each export under its title where the module gives one.
     std::vector<DesktopReport> menu;
-    for (const std::string& e : *exports) menu.push_back({e, ""});
+    auto titled = ListExportTitles(loaded);
+    if (titled.ok()) {
+      for (const ExportTitle& e : *titled) menu.push_back({e.name, e.title});
+    } else {
+      for (const std::string& e : *exports) menu.push_back({e, ""});
+    }
     SetDesktopReports(desktop, menu, &run_export);
   }
   {

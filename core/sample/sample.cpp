@@ -102,7 +102,15 @@ Status swap_into_place(const fs::path& work, const fs::path& dir, bool dir_exist
 
 }  // namespace
 
-Status WriteSample(const std::string& dir, int scale, std::ostream& progress) {
+namespace sample {
+std::function<void(const std::string&)>& live_progress() {
+  static std::function<void(const std::string&)> live;
+  return live;
+}
+}  // namespace sample
+
+Status WriteSample(const std::string& dir, int scale, std::ostream& progress,
+                   const std::function<void(const std::string&)>& live) {
   if (scale < 1 || scale > kMaxSampleScale)
     return Status(kSampleBadScale, "scale " + std::to_string(scale) + " is not between 1 and " +
                                        std::to_string(kMaxSampleScale));
@@ -110,6 +118,12 @@ Status WriteSample(const std::string& dir, int scale, std::ostream& progress) {
   // Absolute, so the data files land in `dir` whatever the working directory does meanwhile.
   std::string root = fs::absolute(dir).lexically_normal().string();
   while (root.size() > 1 && root.back() == '/') root.pop_back();
+  struct Watch {
+    explicit Watch(const std::function<void(const std::string&)>& f) {
+      sample::live_progress() = f;
+    }
+    ~Watch() { sample::live_progress() = nullptr; }
+  } watch(live);
   fs::path target = root;
   sample::World w = sample::make_world(scale);
   // The new set is made in a work folder beside the target and swapped into place at the end.

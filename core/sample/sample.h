@@ -30,6 +30,7 @@
 // killed run may then leave files of both sets).
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -41,6 +42,9 @@ inline constexpr int kMaxSampleScale = 1000;
 inline constexpr int kSampleBadScale = 3201;  // scale outside 1..kMaxSampleScale
 inline constexpr int kSampleNoFolder = 3202;  // the folder cannot be created
 
-Status WriteSample(const std::string& dir, int scale, std::ostream& progress);
+// `live`, when set, hears how far the file being written is ("PRODBID: 120000 records") every
+// 4096 records, for a progress line on a terminal.
+Status WriteSample(const std::string& dir, int scale, std::ostream& progress,
+                   const std::function<void(const std::string&)>& live = {});
 
 }  // namespace tdx::core

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -66,6 +67,10 @@ struct World {
   // a blank code there.
 };
 
+// The live progress of the WriteSample call under way (empty when nobody watches): called
+// with "PRODBID: 120000 records" every 4096 records a file gets.
+std::function<void(const std::string&)>& live_progress();
+
 // A data file being written: created empty in the sample folder, open, counting its records.
 template <typename Rec>
 class Out {
@@ -81,7 +86,8 @@ class Out {
   std::string& memo(size_t i) { return f_.memo(i); }
   void clear() { f_.clear(); }
   Status add() {
-    ++count_;
+    if (++count_ % 4096 == 0 && live_progress())
+      live_progress()(label() + ": " + std::to_string(count_) + " records");
     return f_.add();
   }
   store::KeyedFile* file() { return &f_; }

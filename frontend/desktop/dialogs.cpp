@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -235,7 +236,24 @@ OutputDialog::OutputDialog(const ui::OutputChoice& c, QWidget* parent) : QDialog
     form->addRow(tr(label), e);
     return e;
   };
-  pdf_file_ = line("PDF file:", "?PDFFile", c.pdf_file);
+  // The PDF file's name, typed or chosen with the system's file chooser ("..."); choosing a
+  // file also ticks "PDF file".
+  pdf_file_ = new QLineEdit(qs(c.pdf_file), this);
+  pdf_file_->setObjectName("?PDFFile");
+  auto* choose = new QPushButton(tr("..."), this);
+  choose->setObjectName("?PDFFile:Choose");
+  choose->setToolTip(tr("Choose where the PDF file is written"));
+  auto* pdf_row = new QHBoxLayout;
+  pdf_row->addWidget(pdf_file_, 1);
+  pdf_row->addWidget(choose);
+  form->addRow(tr("PDF file:"), pdf_row);
+  connect(choose, &QPushButton::clicked, this, [this] {
+    QString name = QFileDialog::getSaveFileName(this, tr("PDF file"), pdf_file_->text(),
+                                                tr("PDF files (*.pdf);;All files (*)"));
+    if (name.isEmpty()) return;
+    pdf_file_->setText(name);
+    pdf_->setChecked(true);
+  });
   email_to_ = line("E-mail to:", "?EmailTo", c.email_to);
   to_name_ = line("To name:", "?ToName", c.to_name);
   to_company_ = line("Company:", "?ToCompany", c.to_company);

@@ -192,6 +192,8 @@ int32_t RunBidAwardSummary() {
 
 }  // namespace tdx::reports::bids
 
+TDX_REPORT_TITLE(BIDAWARDSUMRPTMNU, "Bid Award Summary Report");
+
 TDX_REPORT_EXPORT void BIDAWARDSUMRPTMNU(void) {
   tdx::reports::bids::BidAwardSummaryWindow window;
   (void)window.run();

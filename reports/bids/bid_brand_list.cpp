@@ -157,12 +157,16 @@ Result<std::string> BidBrandListFilter() {
 
 }  // namespace tdx::reports::bids
 
+TDX_REPORT_TITLE(BIDMFRLISTRPT, "Bid Manufacturer Summary");
+
 TDX_REPORT_EXPORT void BIDMFRLISTRPT(void) {
   tdx::reports::ReportRouting routing;
   tdx::reports::bids::BidBrandList report;
   report.set_routing(&routing);
   (void)report.run();
 }
+
+TDX_REPORT_TITLE(BIDMFRLISTRPTMNU, "Bid Manufacturer List Report");
 
 TDX_REPORT_EXPORT void BIDMFRLISTRPTMNU(void) {
   tdx::reports::bids::BidBrandListWindow window;

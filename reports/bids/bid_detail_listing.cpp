@@ -352,6 +352,8 @@ int32_t BidDetailListRpt(int32_t non_profit_only) {
 
 }  // namespace tdx::reports::bids
 
+TDX_REPORT_TITLE(BIDDETAILLISTRPTMNU, "Bid Detail Listing Report");
+
 TDX_REPORT_EXPORT void BIDDETAILLISTRPTMNU(void) {
   tdx::reports::bids::BidDetailListingWindow window;
   (void)window.run();

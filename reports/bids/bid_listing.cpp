@@ -287,6 +287,8 @@ int32_t BidListingRpt(int32_t escalation_only, int32_t non_profit_only) {
 
 }  // namespace tdx::reports::bids
 
+TDX_REPORT_TITLE(BIDLISTINGRPTMNU, "Bid Listing Report");
+
 TDX_REPORT_EXPORT void BIDLISTINGRPTMNU(void) {
   tdx::reports::bids::BidListingWindow window;
   (void)window.run();

@@ -303,6 +303,8 @@ int32_t BidSummaryRpt(int32_t show_commission) {
 
 }  // namespace tdx::reports::bids
 
+TDX_REPORT_TITLE(BIDSUMMARYRPTMNU, "Bid Summary Report");
+
 TDX_REPORT_EXPORT void BIDSUMMARYRPTMNU(void) {
   tdx::reports::bids::BidSummaryWindow window;
   (void)window.run();

@@ -293,6 +293,8 @@ int32_t DetailProdListRpt() {
 
 }  // namespace tdx::reports::bids
 
+TDX_REPORT_TITLE(DETAILPRODLISTRPTMNU, "Detail Product Listing Report");
+
 TDX_REPORT_EXPORT void DETAILPRODLISTRPTMNU(void) {
   tdx::reports::bids::DetailProductWindow window;
   (void)window.run();

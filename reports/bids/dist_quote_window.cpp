@@ -118,7 +118,8 @@ class DistQuoteWindow : public OptionWindow {
         const int32_t r = lookup(distributor_lookup(), true, f2);
         w.display();
         // Required while the distributor's product codes are asked for.
-        if (r == core::kResponseCancelled && (GLO::PrintDistProd != 0 || !Glo::Distributor.blank()))
+        if (r == core::kResponseCancelled &&
+            (GLO::PrintDistProd != 0 || !Glo::Distributor.blank()))
           w.select("?Glo:Distributor");
       }
       distributor_entered(w);
@@ -183,6 +184,8 @@ class DistQuoteWindow : public OptionWindow {
 
 }  // namespace
 }  // namespace tdx::reports
+
+TDX_REPORT_TITLE(DISTQUOTERPTMNU, "Distributor Quote Report");
 
 TDX_REPORT_EXPORT void DISTQUOTERPTMNU(void) {
   // DISTRI and PRODUCT are this window's own lookups' files; HEADBID and MANUF come with the

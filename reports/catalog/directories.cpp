@@ -133,21 +133,33 @@ void run_directory(DirectoryKind kind) {
 
 using tdx::reports::catalog::DirectoryKind;
 
+TDX_REPORT_TITLE(MFRSUMMARYREPORT, "Product Manufacturer Summary Report");
+
 TDX_REPORT_EXPORT void MFRSUMMARYREPORT(void) {
   tdx::reports::catalog::run_directory(DirectoryKind::MfrSummary);
 }
+TDX_REPORT_TITLE(MFRDETAILREPORT, "Product Manufacturer Detail Report");
+
 TDX_REPORT_EXPORT void MFRDETAILREPORT(void) {
   tdx::reports::catalog::run_directory(DirectoryKind::MfrDetail);
 }
+TDX_REPORT_TITLE(DISTSUMMARYREPORT, "Product Distributor Summary Report");
+
 TDX_REPORT_EXPORT void DISTSUMMARYREPORT(void) {
   tdx::reports::catalog::run_directory(DirectoryKind::DistSummary);
 }
+TDX_REPORT_TITLE(DISTDETAILREPORT, "Product Distributor Detail Report");
+
 TDX_REPORT_EXPORT void DISTDETAILREPORT(void) {
   tdx::reports::catalog::run_directory(DirectoryKind::DistDetail);
 }
+TDX_REPORT_TITLE(AGENCYSUMMARYREPORT, "Agency Summary Report");
+
 TDX_REPORT_EXPORT void AGENCYSUMMARYREPORT(void) {
   tdx::reports::catalog::run_directory(DirectoryKind::AgencySummary);
 }
+TDX_REPORT_TITLE(AGENCYDETAILREPORT, "Agency Detail Report");
+
 TDX_REPORT_EXPORT void AGENCYDETAILREPORT(void) {
   tdx::reports::catalog::run_directory(DirectoryKind::AgencyDetail);
 }

@@ -112,6 +112,8 @@ void ProdCodeXRefOptions::print(ui::Window&) {
 
 }  // namespace tdx::reports::catalog
 
+TDX_REPORT_TITLE(MFRDISTPRODXREFRPTMNU, "Manufacturer / Distributor ProdCode X-Ref Report");
+
 TDX_REPORT_EXPORT void MFRDISTPRODXREFRPTMNU(void) {
   tdx::reports::catalog::ProdCodeXRefOptions window;
   window.run();

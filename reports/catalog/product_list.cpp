@@ -179,6 +179,10 @@ void ProductListOptions::print(ui::Window&) {
 
 // ---- exports --------------------------------------------------------------------------------
 
+TDX_REPORT_TITLE(PRODUCTLISTPRINT, "Product List");
+TDX_REPORT_TITLE(PRODSUMMARYRPTMNU, "Product Summary Report");
+TDX_REPORT_TITLE(PRODDETRPTMNU, "Product Detail Report");
+
 TDX_REPORT_EXPORT void PRODUCTLISTPRINT(void) {
   tdx::reports::ReportRouting routing;
   tdx::reports::catalog::ProductList report;

@@ -182,7 +182,7 @@ Status ReportRouting::fill_fax_header(const report::Report& rpt) {
 
 void ReportRouting::preview_pages(RunState& st) {
   if (st.report) (void)st.report->end_page();
-  if (GLO::EmailReport != 0 && options_.output_dialog) pdf_pages_ = st.pages->files();
+  if (wants_pdf()) pdf_pages_ = st.pages->files();
   if (st.pages->empty()) {
     nothing_to_show(st, true);
     return;
@@ -204,7 +204,7 @@ void ReportRouting::preview_pages(RunState& st) {
 
 void ReportRouting::print_queued(RunState& st) {
   if (st.report) (void)st.report->end_page();
-  if (GLO::EmailReport != 0 && options_.output_dialog) pdf_pages_ = st.pages->files();
+  if (wants_pdf()) pdf_pages_ = st.pages->files();
   if (st.pages->empty()) {
     nothing_to_show(st, false);
     return;
@@ -249,7 +249,7 @@ void ReportRouting::end_run(RunState& st) {
   } else if (st.report_opened) {
     // Fax or e-mail only: the last page ends; the page files are complete.
     if (st.report) (void)st.report->end_page();
-    if (GLO::EmailReport != 0 && options_.output_dialog) pdf_pages_ = st.pages->files();
+    if (wants_pdf()) pdf_pages_ = st.pages->files();
   } else {
     // Fax or e-mail only, and nothing selected: said as the print path says it.
     nothing_to_show(st, false);
@@ -257,8 +257,12 @@ void ReportRouting::end_run(RunState& st) {
   pdf_and_email(st);
 }
 
+bool ReportRouting::wants_pdf() const {
+  return options_.output_dialog && (GLO::EmailReport != 0 || GLO::PDFReport != 0);
+}
+
 void ReportRouting::pdf_and_email(RunState& st) {
-  if (!options_.output_dialog || GLO::EmailReport == 0 || pdf_pages_.empty()) return;
+  if (!wants_pdf() || pdf_pages_.empty()) return;
   if (st.response == core::kResponseCancelled) {
     if (ui::message(kCreatePdfText, kCreatePdfCaption, ui::Icon::Question, "&Yes|&No", 2) != 1) {
       return;
@@ -286,10 +290,14 @@ void ReportRouting::pdf_and_email(RunState& st) {
   if (!complete) {
     // A missing or partial file is never mailed.
     std::string why = written.ok() ? "the PDF file was not written." : written.text();
-    ui::message("The report was not e-mailed: " + why, kMailErrorCaption, ui::Icon::Exclamation);
+    if (GLO::EmailReport != 0)
+      ui::message("The report was not e-mailed: " + why, kMailErrorCaption, ui::Icon::Exclamation);
+    else
+      ui::message("The PDF file was not written: " + why, kPdfErrorCaption, ui::Icon::Exclamation);
     return;
   }
   pdf_written_ = file;
+  if (GLO::EmailReport == 0) return;  // a PDF file alone: filed, not mailed
   Status sent = CPCSPDFEmailer(file, GLO::EmailTo.str(), FAX::ToName.str(), FAX::FaxSubject.str(),
                                FAX::Comments.str());
   if (!sent.ok()) {

@@ -13,13 +13,14 @@
 //                 otherwise straight to the printer;
 //   end_run       preview (print from it in the report's copies), print (the copies made by the
 //                 printer or by repeating the pages, collated or not), the empty-run messages,
-//                 fax-only runs, and the PDF and e-mail step with its "Create PDF?" question;
+//                 fax-only runs, and the PDF and e-mail step with its "Create PDF?" question
+//                 (a PDF file asked for alone is written where the user said, and not mailed);
 //   finish        completes or deletes the fax job, sends a direct print job, deletes the page
 //                 files that nobody keeps (fax pages stay for the fax server).
 //
 // The output globals of the main module say what was chosen (Glo:PreviewYes, FAX:PrintYes,
-// FAX:FaxYes, GLO:EmailReport, GLO:PDFFile, GLO:EmailTo, FAX:ToName, ...); the reports without
-// the output dialog use the run's preview answer instead.
+// FAX:FaxYes, GLO:EmailReport, GLO:PDFReport, GLO:PDFFile, GLO:EmailTo, FAX:ToName, ...); the
+// reports without the output dialog use the run's preview answer instead.
 //
 // Failures are told, never hidden: no printer ("nothing was printed"), a fax id that cannot be
 // taken ("Unable to submit fax at this time!", the run ends), a PDF that was not written or a
@@ -44,6 +45,7 @@ inline constexpr const char* kCreatePdfText = "Report Not Printed||Create PDF an
 inline constexpr const char* kCreatePdfCaption = "Create PDF?";
 inline constexpr const char* kPrintErrorCaption = "Printing";
 inline constexpr const char* kMailErrorCaption = "E-mail Not Sent";
+inline constexpr const char* kPdfErrorCaption = "PDF Not Written";
 // Document information of the e-mailed PDF besides its title, author (company) and subject (bid).
 inline constexpr const char* kPdfCreator = "Tendix";
 inline constexpr const char* kPdfKeywords = "Tendix Report";
@@ -79,7 +81,7 @@ class ReportRouting : public OutputRouting {
   Status fill_fax_header(const report::Report& rpt);
 
   bool faxing() const { return fax_ != nullptr; }
-  // The PDF written for e-mail in the last run (empty when none).
+  // The PDF written, for e-mail or alone, in the last run (empty when none).
   const std::string& pdf_file() const { return pdf_written_; }
 
  private:
@@ -87,6 +89,8 @@ class ReportRouting : public OutputRouting {
   void preview_pages(RunState& st);
   void print_queued(RunState& st);
   void pdf_and_email(RunState& st);
+  // A PDF file is to be made: for e-mail, or alone (the reports with the output dialog).
+  bool wants_pdf() const;
   void print_status(const Status& s);
 
   Options options_;

@@ -1,8 +1,10 @@
 #include "runtime/settings/settings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -122,9 +124,38 @@ bool read_file(const std::string& path, std::string* out, bool* missing) {
   return true;
 }
 
+// A file holding a key whose name contains "password" (any case) with a value is kept readable
+// by its owner alone.
+bool holds_password(const std::string& data) {
+  bool bom = false;
+  for (const Line& l : file_lines(data, &bom)) {
+    const std::string line(l.text);
+    std::string_view key;
+    size_t value_at = 0;
+    if (!key_line(line, &key, &value_at)) continue;
+    std::string k(key);
+    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (k.find("password") != std::string::npos &&
+        !trim(std::string_view(line).substr(value_at)).empty())
+      return true;
+  }
+  return false;
+}
+
 Status write_whole_file(const std::string& path, const std::string& data) {
   std::string tmp = path + ".tmp" + std::to_string(::getpid());
   {
+    // The mode is settled before anything is written, so a password is never readable by
+    // others, even for a moment: the old file's mode, else what the process creates files with
+    // (its umask); owner-only when a password is in it.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    struct stat st;
+    if (fd >= 0 && (::stat(path.c_str(), &st) == 0 || ::fstat(fd, &st) == 0)) {
+      mode_t mode = st.st_mode & 07777;
+      if (holds_password(data)) mode &= 0700;
+      ::fchmod(fd, mode);
+    }
+    if (fd >= 0) ::close(fd);
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) {
       return Status(kSettingsWrite,
@@ -137,8 +168,6 @@ Status write_whole_file(const std::string& path, const std::string& data) {
       return Status(kSettingsWrite, "Cannot write settings file " + path);
     }
   }
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0) ::chmod(tmp.c_str(), st.st_mode & 07777);
   if (std::rename(tmp.c_str(), path.c_str()) != 0) {
     int err = errno;
     std::remove(tmp.c_str());

@@ -151,6 +151,8 @@ class KeyedFile {
   Status put();
   // Deletes the current record.
   Status erase();
+  // Deletes every record (inside a transaction, its rollback brings them back).
+  Status erase_all();
   // The next record read is watched (see put()).
   void watch() { watch_next_ = true; }
   Result<int64_t> records();

@@ -27,6 +27,7 @@ TEST(Globals, EveryGlobalIsBoundUnderItsTextNameWithItsWidth) {
       {"EndDate3", FieldType::Long, 4},        {"GlobalResponse", FieldType::Long, 4},
       {"Landscape", FieldType::Byte, 1},       {"GLO:UseAltOrder", FieldType::Byte, 1},
       {"FAX:FaxYes", FieldType::Byte, 1},      {"GLO:FaxPages", FieldType::Byte, 1},
+      {"GLO:PDFReport", FieldType::Byte, 1},
   };
   for (const Case& c : cases) {
     const BoundName* b = BoundNames::global().find(c.name);
@@ -36,7 +37,7 @@ TEST(Globals, EveryGlobalIsBoundUnderItsTextNameWithItsWidth) {
     EXPECT_EQ(b->owner, globals_owner()) << c.name;
     EXPECT_EQ(find_global(c.name).ptr, b->ref.ptr) << c.name;
   }
-  EXPECT_EQ(globals().size(), 61u);
+  EXPECT_EQ(globals().size(), 62u);
   EXPECT_FALSE(find_global("PRD:MANUFAC").valid());
 }
 

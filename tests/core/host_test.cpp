@@ -170,6 +170,11 @@ TEST_F(HostTest, ToolbarPressesReachTheWindowThatTookThem) {
   EXPECT_EQ(o.rc, 0) << o.err << o.out;
   EXPECT_NE(o.out.find("message \"Toolbar\""), std::string::npos) << o.out;
 
+  // From the terminal, an `expect` lets the window wait for the next line.
+  o = Tendix("run MARKWINDOW", "expect ?Close Close\npress 2004\nanswer OK\npress Close\n");
+  EXPECT_EQ(o.rc, 0) << o.err << o.out;
+  EXPECT_NE(o.out.find("message \"Toolbar\""), std::string::npos) << o.out;
+
   Script("press 2011\npress Close\n");  // lent but still disabled
   o = Tendix("run MARKWINDOW --script script.txt");
   EXPECT_EQ(o.rc, 1) << o.out;

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/procedures.h"
 #include "core/start.h"
+#include "reports/framework/export.h"
 #include "runtime/ui/keyboard.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/progress_window.h"
@@ -15,6 +16,10 @@
 
 namespace fs = std::filesystem;
 using namespace tdx::core;  // NOLINT
+
+// Titles for `tendix list`; MARKWINDOW is left without one.
+TDX_REPORT_TITLE(SHOWSETTINGS, "Show the Settings");
+TDX_REPORT_TITLE(WRITEPAGES, "Write Pages");
 
 extern "C" __attribute__((visibility("default"))) void SHOWSETTINGS(void) {
   std::string text = "Glo:Manufac=" + Glo::Manufac.str() +

@@ -227,6 +227,18 @@ TEST(FaxReport, FilledConfirmedAndCancelled) {
   }
 }
 
+// A PDF file on its own is a complete choice: filed where the user says, not mailed.
+TEST(FaxReport, APdfFileAloneIsAccepted) {
+  ResetGlobals();
+  Scripted sc("output pdf file=/srv/quotes/Q.pdf\n");
+  FAXREPORT();
+  EXPECT_EQ(GlobalResponse, kResponseCompleted) << sc.fe.transcript();
+  EXPECT_EQ(GLO::PDFReport, 1);
+  EXPECT_EQ(GLO::EmailReport, 0);
+  EXPECT_EQ(GLO::PDFFile, "/srv/quotes/Q.pdf");
+  EXPECT_TRUE(sc.fe.finish().ok()) << sc.fe.finish().ToString();
+}
+
 TEST(FaxReport, IncompleteChoicesAreRefusedAndAskedAgain) {
   struct Case {
     const char* output;
@@ -238,7 +250,7 @@ TEST(FaxReport, IncompleteChoicesAreRefusedAndAskedAgain) {
       {"output email file=q.pdf", "F:", "needs the recipient's e-mail address"},
       {"output email to=nobody file=q.pdf", "F:", "is not an e-mail address"},
       {"output email to=a@b.com", "F:", "needs the name of the PDF file"},
-      {"output pdf file=q.pdf", "F:", "Choose E-mail as well"},
+      {"output pdf", "F:", "A PDF file needs its name"},
       {"output fax name=Pat", "F:", "needs the recipient's fax number"},
       {"output fax number=5550100123456789012345678901234", "F:", "longer than 30"},
       {"output fax number=555", "", "no fax server folder"},

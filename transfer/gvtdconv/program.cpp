@@ -83,26 +83,33 @@ class EventTurns {
   std::chrono::steady_clock::time_point last_;
 };
 
-// Returns false when the run failed (a file or the back office could not be used, or a
-// write failed); the user has seen why.
-bool transfer(TransferFiles& files, ui::Window& win, Str<50>& status, const std::string& connection,
-              std::chrono::milliseconds turn_interval) {
+constexpr const char* kDataExists = "Data already exists.  Continue?";
+
+// Failed when a file or the back office could not be used, or a write failed; the user has
+// seen why.
+Outcome transfer(TransferFiles& files, ui::Window& win, Str<50>& status,
+                 const std::string& connection, std::chrono::milliseconds turn_interval,
+                 const ProgramOptions& options) {
   if (!files.open_all(connection).ok()) {
     files.close_all();
-    return false;
+    return Outcome::Failed;
   }
-  if (files.data_exists() &&
-      ui::message_std("Data already exists.  Continue?", "Warning", ui::Icon::Question,
-                      ui::button::kYes | ui::button::kNo, ui::button::kNo) != ui::button::kYes) {
-    files.close_all();
-    return true;
+  if (files.data_exists()) {
+    if (options.yes) {
+      if (options.note) options.note("assumed: " + std::string(kDataExists) + " Yes (--yes)");
+    } else if (ui::message_std(kDataExists, "Warning", ui::Icon::Question,
+                               ui::button::kYes | ui::button::kNo,
+                               ui::button::kNo) != ui::button::kYes) {
+      files.close_all();
+      return Outcome::Cancelled;
+    }
   }
   Status s = files.open_items(connection);
   if (!s.ok()) {
     ui::message_std(std::string("Error ") + store::error_text(s.code()) + " opening Items",
                     "File Error", ui::Icon::Exclamation, ui::button::kOk, ui::button::kOk);
     files.close_all();
-    return false;
+    return Outcome::Failed;
   }
   win.set_wait_cursor(true);
   TransferSteps steps(files, [&](long n) {
@@ -115,34 +122,36 @@ bool transfer(TransferFiles& files, ui::Window& win, Str<50>& status, const std:
   win.set_wait_cursor(false);
   show_unfit(steps);
   files.close_all();
-  return s.ok();
+  return s.ok() ? Outcome::Done : Outcome::Failed;
 }
 
-bool status_window(TransferFiles& files, const std::string& connection,
-                   std::chrono::milliseconds turn_interval = kEventTurnInterval) {
+Outcome status_window(TransferFiles& files, const std::string& connection,
+                      const ProgramOptions& options,
+                      std::chrono::milliseconds turn_interval = kEventTurnInterval) {
   Str<50> status;
   ui::Window win(window_def(kStatusWindow, "gvtdconv_status.window"));
   win.bind("LOC:STATUS", VarRef::String(status.data(), 50));
-  if (!win.open().ok()) return false;
+  if (!win.open().ok()) return Outcome::Failed;
   ui::Event ev;
-  bool done = false, ok = true;
+  bool done = false;
+  Outcome ok = Outcome::Failed;
   while (win.accept(ev)) {
     if (ev.is(ui::EventKind::OpenWindow) && !done) {
       done = true;
-      ok = transfer(files, win, status, connection, turn_interval);
+      ok = transfer(files, win, status, connection, turn_interval, options);
       win.post(ui::EventKind::CloseWindow);
     }
   }
   return ok;
 }
 
-bool start_window(TransferFiles& files) {
-  bool ok = true;
+Outcome start_window(TransferFiles& files, const ProgramOptions& options) {
+  Outcome ok = Outcome::Cancelled;
   Str<1> sourcefiles;
   ui::Window win(window_def(kStartWindow, "gvtdconv_start.window"));
   win.bind("SOURCEFILES", VarRef::String(sourcefiles.data(), 1));
   win.bind("GLO:GVPATH", VarRef::String(program_values().gvpath.data(), 64));
-  if (!win.open().ok()) return false;
+  if (!win.open().ok()) return Outcome::Failed;
   ui::Event ev;
   while (win.accept(ev)) {
     switch (ev.kind) {
@@ -170,7 +179,7 @@ bool start_window(TransferFiles& files) {
         }
         break;
       case ui::EventKind::Completed:
-        ok = status_window(files, std::string(program_values().connection.clipped()));
+        ok = status_window(files, std::string(program_values().connection.clipped()), options);
         win.post(ui::EventKind::CloseWindow);
         break;
       default:
@@ -189,10 +198,10 @@ ProgramValues& program_values() {
 
 bool run_transfer_window(const std::string& connection, std::chrono::milliseconds turn_interval) {
   TransferFiles files;
-  return status_window(files, connection, turn_interval);
+  return status_window(files, connection, {}, turn_interval) != Outcome::Failed;
 }
 
-bool run_program() {
+Outcome run_program(const ProgramOptions& options) {
   ProgramValues& v = program_values();
   v = ProgramValues{};
   char driver[17], server[17], database[128], user[17], settings[64], version[15];
@@ -201,7 +210,11 @@ bool run_program() {
                 sizeof version);
   // Items stays open after the run and closes with the program's files, here.
   TransferFiles files;
-  return start_window(files);
+  if (options.yes) {
+    if (options.note) options.note("assumed: start window: Ok (--yes)");
+    return status_window(files, std::string(v.connection.clipped()), options);
+  }
+  return start_window(files, options);
 }
 
 }  // namespace tdx::transfer

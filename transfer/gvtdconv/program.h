@@ -23,6 +23,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "runtime/text/str.h"
@@ -37,16 +38,28 @@ struct ProgramValues {
 ProgramValues& program_values();
 
 // Runs the program as described above. Fatal file errors end the process through halt()
-// (files/standard_messages.h). Returns false when the transfer failed (the run
-// ended at a failed write, a lock it could not take or a back-office read error; the user has
-// seen the message), true when it ran to its end or the user chose to stop.
-bool run_program();
+// (files/standard_messages.h).
+//
+// How a run ended: the transfer went through; the user chose not to (Cancel in the start
+// window, No to the question); the transfer failed (a file, Items or the back office could not
+// be used, a write failed, a lock was not taken: the user has seen the message).
+enum class Outcome { Done, Cancelled, Failed };
+
+struct ProgramOptions {
+  // Unattended (gvtdconv --yes): the start window is passed as if Ok were pressed and the
+  // existing-data question is answered Yes without being shown. `note` hears what was assumed
+  // ("assumed: ...").
+  bool yes = false;
+  std::function<void(const std::string&)> note;
+};
+
+Outcome run_program(const ProgramOptions& options = {});
 
 // How often, at most, the status window serves its events while the transfer runs.
 inline constexpr std::chrono::milliseconds kEventTurnInterval{50};
 
 // The status window and the transfer alone, with the connection string given and the interval
-// between its event turns (for tests).
+// between its event turns (for tests); false when the transfer failed.
 bool run_transfer_window(const std::string& connection,
                          std::chrono::milliseconds turn_interval = kEventTurnInterval);
 

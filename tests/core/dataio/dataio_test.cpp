@@ -368,6 +368,92 @@ TEST_F(DataIoTest, ImportOverElevenFilesIsStillAllOrNothing) {
   EXPECT_EQ(content("COMP").size(), 1u);
 }
 
+// --replace empties the files the input names inside the import's own transaction: a failing
+// import leaves the old records, a good one leaves exactly the new ones, and files the input
+// does not name are not touched. A plain import says when it adds to records already there.
+TEST_F(DataIoTest, ReplaceEmptiesTheNamedFilesInTheSameAllOrNothingStep) {
+  auto code = [](const char* c) {
+    return std::string(
+               "{\"file\":\"MDPRODS\",\"MDP:MANUF\":\"M\",\"MDP:DISTR\":\"D\","
+               "\"MDP:MANUF_PCODE\":\"") +
+           c + "\"}\n";
+  };
+  write("old.jsonl",
+        code("P1") + code("P2") + "{\"file\":\"DISTRI\",\"DIS:DISTRI_NAME\":\"Metro\"}\n");
+  std::ostringstream report;
+  ASSERT_TRUE(ImportFiles({"old.jsonl"}, report).ok());
+  const auto old = content("MDPRODS"), distri = content("DISTRI");
+  ImportOptions replace;
+  replace.replace = true;
+
+  // P2 again is no duplicate once MDPRODS is emptied; the second P3 is, so nothing changes.
+  write("new.jsonl", code("P2") + code("P3") + code("P3"));
+  Status s = ImportFiles({"new.jsonl"}, replace, report);
+  EXPECT_NE(s.text().find("new.jsonl line 3: duplicate key MDP:MFRPRDDSTKEY"), std::string::npos)
+      << s.ToString();
+  EXPECT_EQ(content("MDPRODS"), old);
+
+  write("new.jsonl", code("P2") + code("P3"));
+  report.str("");
+  s = ImportFiles({"new.jsonl"}, replace, report);
+  ASSERT_TRUE(s.ok()) << s.ToString();
+  EXPECT_EQ(report.str(), "MDPRODS: 2 records (replacing 2)\n");
+  const std::string now = export_text("MDPRODS", "jsonl");
+  EXPECT_NE(now.find("P3"), std::string::npos) << now;
+  EXPECT_EQ(now.find("P1"), std::string::npos) << now;
+  EXPECT_EQ(content("MDPRODS").size(), 2u);
+  EXPECT_EQ(content("DISTRI"), distri);
+
+  write("more.jsonl", code("P4"));
+  report.str("");
+  ASSERT_TRUE(ImportFiles({"more.jsonl"}, report).ok());
+  EXPECT_EQ(report.str(), "MDPRODS: 1 record added to 2 already there\n");
+}
+
+// Across transactions (more than ten files): a later group's failure puts back the records an
+// earlier group's --replace had removed.
+TEST_F(DataIoTest, ReplaceOverElevenFilesPutsTheOldRecordsBack) {
+  // MANUF comes first among the files of one record, so it forms the first group alone: its
+  // replacement is committed before the last group fails.
+  std::string text = "{\"file\":\"MANUF\",\"MAN:MANUF_NAME\":\"New\"}\n";
+  for (const char* l : {"DISTRI", "AGENCY", "SALESREP", "REGIONS", "COMP", "COMPANY", "StdComm",
+                        "Code_Def", "PBComm", "MDPRODS"})
+    text += std::string("{\"file\":\"") + l + "\"}\n";
+  // MDPRODS, with the most records, is written last; its last line is a duplicate.
+  for (int i = 0; i < 2; ++i)
+    text += "{\"file\":\"MDPRODS\",\"MDP:MANUF\":\"M\",\"MDP:DISTR\":\"D\"}\n";
+  write("all.jsonl", text);
+  write("old.jsonl",
+        "{\"file\":\"MANUF\",\"MAN:MANUF_NAME\":\"Old 1\"}\n"
+        "{\"file\":\"MANUF\",\"MAN:MANUF_NAME\":\"Old 2\"}\n");
+  std::ostringstream report;
+  ASSERT_TRUE(ImportFiles({"old.jsonl"}, report).ok());
+  const auto manuf = content("MANUF");
+  ImportOptions replace;
+  replace.replace = true;
+  Status s = ImportFiles({"all.jsonl"}, replace, report);
+  EXPECT_NE(s.text().find("duplicate key MDP:"), std::string::npos) << s.ToString();
+  EXPECT_EQ(content("MANUF"), manuf);
+}
+
+// An input that cannot be read says why, in the system's words.
+TEST_F(DataIoTest, UnreadableInputsGiveTheReason) {
+  fs::create_directories("folder.jsonl");
+  struct Case {
+    const char* path;
+    const char* text;
+  } const cases[] = {
+      {"missing.jsonl", "missing.jsonl: cannot be read: No such file or directory"},
+      {"folder.jsonl", "folder.jsonl: cannot be read: it is a folder"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream report;
+    Status s = ImportFiles({c.path}, report);
+    EXPECT_EQ(s.code(), kImportRead) << c.path;
+    EXPECT_EQ(s.text(), c.text);
+  }
+}
+
 TEST_F(DataIoTest, ImportTakesCsvWithOrWithoutFileColumn) {
   write("m.csv",
         "\xEF\xBB\xBFMAN:MANUF_NAME,MAN:COMMENTS,MAN:CITY\r\n"

@@ -309,6 +309,24 @@ TEST_F(RoutingTest, RefusedMailSaysSoAndKeepsThePdf) {
   EXPECT_TRUE(fs::exists("kept.pdf"));
 }
 
+// A PDF file alone: written where the output dialog said, nothing mailed, nothing asked.
+TEST_F(RoutingTest, PdfFileAloneIsWrittenAndNotMailed) {
+  make_products(12);
+  fs::create_directories("filed");
+  GLO::PDFReport = 1;
+  GLO::PDFFile = ".\\filed\\alone";
+  Scripted user("");
+  ReportRouting routing({true, "Item List", false});
+  OutputItemList r(&routing);
+  EXPECT_EQ(r.run(), 1);
+  EXPECT_TRUE(user.fe.finish().ok()) << user.fe.finish().ToString() << user.transcript();
+  EXPECT_FALSE(user.shows("e-mail")) << user.transcript();
+  EXPECT_FALSE(user.shows("message")) << user.transcript();
+  ASSERT_TRUE(fs::exists("filed/alone.pdf")) << user.transcript();
+  EXPECT_NE(run("pdftotext filed/alone.pdf -").find("P0012"), std::string::npos);
+  GLO::PDFReport = 0;
+}
+
 TEST_F(RoutingTest, PreviewClosedInAnEmailRunAsksCreatePdf) {
   struct Case {
     const char* script;

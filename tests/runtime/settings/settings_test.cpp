@@ -1,6 +1,7 @@
 #include "runtime/settings/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -134,6 +135,41 @@ TEST(Settings, OddFilesReadBackWhatWasWritten) {
     EXPECT_EQ(get_ini("Alternate", "Phone", "", "odd.ini"), "1");
     EXPECT_EQ(slurp("odd.ini"), c.after);
   }
+}
+
+// The mail password lives in TENDIX.INI: a file holding one is readable by its owner alone,
+// whatever the umask or the mode the file had; other files keep their mode.
+TEST(Settings, AFileHoldingAPasswordIsTheOwnersAlone) {
+  struct Case {
+    const char* what;
+    const char* before;  // nullptr: no file
+    mode_t before_mode;
+    const char* key;
+    const char* value;
+    mode_t want;
+  } const cases[] = {
+      {"new file with a password", nullptr, 0, "Password", "secret", 0600},
+      {"new file without one", nullptr, 0, "Server", "smtp", 0644},
+      {"0644 file gets a password", "[Mail]\nServer=smtp\n", 0644, "Password", "secret", 0600},
+      {"key names it in another case", "[Mail]\n", 0664, "SmtpPASSWORD", "x", 0600},
+      {"password already there, other key", "[Mail]\nPassword=s\n", 0644, "Port", "25", 0600},
+      {"an empty password is none", "[Mail]\n", 0644, "Password", "", 0644},
+      {"0640 file without one keeps 0640", "[Mail]\n", 0640, "Server", "smtp", 0640},
+  };
+  mode_t old_mask = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove("MAIL.INI");
+    if (c.before) {
+      spit("MAIL.INI", c.before);
+      ASSERT_EQ(::chmod("MAIL.INI", c.before_mode), 0);
+    }
+    ASSERT_TRUE(put_ini("Mail", c.key, c.value, "MAIL.INI"));
+    struct stat st;
+    ASSERT_EQ(::stat("MAIL.INI", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.want) << std::oct << (st.st_mode & 0777);
+  }
+  ::umask(old_mask);
 }
 
 TEST(Settings, RefusesWhatWouldCorruptTheFile) {
