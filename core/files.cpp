@@ -5,10 +5,10 @@
 
 #include "runtime/text/str.h"
 
-#define TDX_CORE_FILE_DEF(LABEL, PFX)                          \
-  namespace LABEL {                                            \
-  ::tdx::data::RecordFile<PFX::Record> file(PFX::Decl());      \
-  int32_t Used = 0;                                            \
+#define TDX_CORE_FILE_DEF(LABEL, PFX)                     \
+  namespace LABEL {                                       \
+  ::tdx::data::RecordFile<PFX::Record> file(PFX::Decl()); \
+  int32_t Used = 0;                                       \
   }
 
 TDX_CORE_FILE_DEF(AGENCY, AGE)
@@ -36,13 +36,13 @@ TDX_CORE_FILE_DEF(FAXHEAD, FAX)
 namespace tdx::core {
 namespace {
 
-#define TDX_ROW(LABEL) CoreFile{#LABEL, &LABEL::file, &LABEL::Used}
+#define TDX_ROW(LABEL) \
+  CoreFile { #LABEL, &LABEL::file, &LABEL::Used }
 const std::array<CoreFile, 21> kFiles = {
-    TDX_ROW(AGENCY),  TDX_ROW(AWARDLTR), TDX_ROW(Code_Def), TDX_ROW(COMP),
-    TDX_ROW(COMPANY), TDX_ROW(COMPBID),  TDX_ROW(DISTBID),  TDX_ROW(DISTRI),
-    TDX_ROW(EXTPRLTR), TDX_ROW(HEADBID), TDX_ROW(MANUF),    TDX_ROW(MDPRODS),
-    TDX_ROW(MFRDIST), TDX_ROW(PBComm),   TDX_ROW(PRODBID),  TDX_ROW(PRODUCT),
-    TDX_ROW(REGIONS), TDX_ROW(SALESREP), TDX_ROW(SPECSBID), TDX_ROW(StdComm),
+    TDX_ROW(AGENCY),  TDX_ROW(AWARDLTR), TDX_ROW(Code_Def), TDX_ROW(COMP),     TDX_ROW(COMPANY),
+    TDX_ROW(COMPBID), TDX_ROW(DISTBID),  TDX_ROW(DISTRI),   TDX_ROW(EXTPRLTR), TDX_ROW(HEADBID),
+    TDX_ROW(MANUF),   TDX_ROW(MDPRODS),  TDX_ROW(MFRDIST),  TDX_ROW(PBComm),   TDX_ROW(PRODBID),
+    TDX_ROW(PRODUCT), TDX_ROW(REGIONS),  TDX_ROW(SALESREP), TDX_ROW(SPECSBID), TDX_ROW(StdComm),
     TDX_ROW(FAXHEAD),
 };
 #undef TDX_ROW

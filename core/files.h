@@ -34,11 +34,11 @@
 #include "runtime/base/status.h"
 #include "runtime/store/keyed_file.h"
 
-#define TDX_CORE_FILE(LABEL, PFX)                                 \
-  namespace LABEL {                                               \
-  extern ::tdx::data::RecordFile<PFX::Record> file;               \
-  extern int32_t Used;                                            \
-  inline PFX::Record& rec() { return file.rec(); }                \
+#define TDX_CORE_FILE(LABEL, PFX)                   \
+  namespace LABEL {                                 \
+  extern ::tdx::data::RecordFile<PFX::Record> file; \
+  extern int32_t Used;                              \
+  inline PFX::Record& rec() { return file.rec(); }  \
   }
 
 TDX_CORE_FILE(AGENCY, AGE)
@@ -69,9 +69,9 @@ namespace tdx::core {
 
 // One file of the main module for code that works on any of them (lookups, import/export).
 struct CoreFile {
-  const char* label;        // "PRODUCT"
-  store::KeyedFile* file;   // the shared file object
-  int32_t* used;            // its use counter
+  const char* label;       // "PRODUCT"
+  store::KeyedFile* file;  // the shared file object
+  int32_t* used;           // its use counter
 };
 
 // Every file above, in label order as listed (AGENCY ... StdComm, then FAXHEAD).

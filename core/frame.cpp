@@ -8,10 +8,9 @@
 namespace tdx::core {
 namespace {
 
-const char* const kNames[] = {"Insert",    "Change",     "Delete",    "Select",
-                              "LastPage",  "FirstPage",  "NextPage",  "PriorPage",
-                              "NextRecord", "PriorRecord", "Locate",  "History",
-                              "Help"};
+const char* const kNames[] = {"Insert",    "Change",   "Delete",    "Select",     "LastPage",
+                              "FirstPage", "NextPage", "PriorPage", "NextRecord", "PriorRecord",
+                              "Locate",    "History",  "Help"};
 
 ui::WindowDef FrameDef() {
   ui::WindowBuilder b("Tendix", 640, 400);

@@ -150,7 +150,8 @@ struct Registration {
     BoundNames& names = BoundNames::global();
     for (const GlobalName& g : kGlobals) {
       Status s = names.bind(g.name, g.ref, &kOwner);
-      if (!s.ok()) std::fprintf(stderr, "tdxcore: cannot bind %s: %s\n", g.name, s.ToString().c_str());
+      if (!s.ok())
+        std::fprintf(stderr, "tdxcore: cannot bind %s: %s\n", g.name, s.ToString().c_str());
     }
   }
 };

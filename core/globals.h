@@ -55,14 +55,14 @@ extern int32_t NewSpecOnly, PrintDistProd, AlternateCompany;
 extern int32_t Pellam;
 extern uint8_t HistFOB, UseAltOrder;
 // Output globals.
-extern uint8_t EmailReport;        // e-mail the report as a PDF file
-extern uint8_t PDFReport;          // write the report to the PDF file, e-mailed or not
-extern tdx::Str<100> EmailTo;      // recipient's address
-extern tdx::Str<128> PDFFile;      // PDF file to write and attach
-extern int32_t FaxID;              // job id of the fax being made
-extern uint8_t FaxPages;           // pages named so far for the fax job
-extern tdx::Str<128> FaxPath;      // folder of the fax page files
-extern uint8_t SendOffPeak;        // fax in off-peak hours
+extern uint8_t EmailReport;    // e-mail the report as a PDF file
+extern uint8_t PDFReport;      // write the report to the PDF file, e-mailed or not
+extern tdx::Str<100> EmailTo;  // recipient's address
+extern tdx::Str<128> PDFFile;  // PDF file to write and attach
+extern int32_t FaxID;          // job id of the fax being made
+extern uint8_t FaxPages;       // pages named so far for the fax job
+extern tdx::Str<128> FaxPath;  // folder of the fax page files
+extern uint8_t SendOffPeak;    // fax in off-peak hours
 }  // namespace GLO
 
 namespace Glo {
@@ -71,8 +71,8 @@ inline tdx::Str<4>& BidType = GLO::BidType;
 
 namespace FAX {
 // Output globals of the output (fax) dialog.
-extern uint8_t FaxYes;              // fax the report
-extern uint8_t PrintYes;            // print the report
+extern uint8_t FaxYes;    // fax the report
+extern uint8_t PrintYes;  // print the report
 extern tdx::Str<36> ToName, ToCompany;
 extern tdx::Str<30> ToNumber;
 extern tdx::Str<50> FaxSubject;

@@ -18,8 +18,8 @@ std::shared_ptr<const store::FileDecl> make_decl(const char* label, const char* 
   std::vector<store::KeySpec> k;
   for (const auto& s : keys)
     if (s.name && *s.name) k.push_back(s);
-  auto d = store::build_decl(label, file_name, prefix, static_cast<uint32_t>(record_size),
-                             fields, m, k);
+  auto d =
+      store::build_decl(label, file_name, prefix, static_cast<uint32_t>(record_size), fields, m, k);
   if (!d.ok()) {
     std::fprintf(stderr, "declaration of %s: %s\n", label, d.status().ToString().c_str());
     std::abort();

@@ -43,21 +43,19 @@
   static_assert(offsetof(Record, n) == (o), "field " #n " is not at its stated offset");
 #define TDX_SPEC(n, o, kind, a, b) TDX_S_##kind(n, o, a, b)
 
-#define TDX_RECORD(LIST, SIZE)                                                  \
-  _Pragma("pack(push, 1)") struct Record {                                      \
-    LIST(TDX_MEMBER)                                                            \
-  };                                                                            \
+#define TDX_RECORD(LIST, SIZE)                                                 \
+  _Pragma("pack(push, 1)") struct Record { LIST(TDX_MEMBER) };                 \
   _Pragma("pack(pop)") static_assert(sizeof(Record) == (SIZE), "record size"); \
-  LIST(TDX_OFFSET)                                                              \
+  LIST(TDX_OFFSET)                                                             \
   inline constexpr ::tdx::store::FieldSpec kFields[] = {LIST(TDX_SPEC)};
 
 // Decl(): the file's declaration, built once from kLabel, kFileName, kPrefix, Record, kFields,
 // kMemos and kKeys of the enclosing namespace.
-#define TDX_DECL()                                                                       \
-  inline const std::shared_ptr<const ::tdx::store::FileDecl>& Decl() {                   \
+#define TDX_DECL()                                                                         \
+  inline const std::shared_ptr<const ::tdx::store::FileDecl>& Decl() {                     \
     static const std::shared_ptr<const ::tdx::store::FileDecl> d = ::tdx::data::make_decl( \
-        kLabel, kFileName, kPrefix, sizeof(Record), kFields, kMemos, kKeys);             \
-    return d;                                                                            \
+        kLabel, kFileName, kPrefix, sizeof(Record), kFields, kMemos, kKeys);               \
+    return d;                                                                              \
   }
 
 namespace tdx::data {

@@ -9,9 +9,9 @@ namespace PMF {  // PrinMfr.tps
 inline constexpr const char* kLabel = "PrinMfr";
 inline constexpr const char* kFileName = "PrinMfr.tps";
 inline constexpr const char* kPrefix = "PMF";
-#define TDX_PMF_FIELDS(F)                 \
-  F(PRICODE, 0, STRING, 10, 0)            \
-  F(PRINAME, 10, STRING, 35, 0)           \
+#define TDX_PMF_FIELDS(F)       \
+  F(PRICODE, 0, STRING, 10, 0)  \
+  F(PRINAME, 10, STRING, 35, 0) \
   F(MFRNAME, 45, STRING, 36, 0)
 TDX_RECORD(TDX_PMF_FIELDS, 81)
 inline constexpr auto& kMemos = tdx::data::kNoMemos;
@@ -27,9 +27,9 @@ namespace CDS {  // CusDist.tps
 inline constexpr const char* kLabel = "CusDist";
 inline constexpr const char* kFileName = "CusDist.tps";
 inline constexpr const char* kPrefix = "CDS";
-#define TDX_CDS_FIELDS(F)                 \
-  F(CSTCODE, 0, STRING, 10, 0)            \
-  F(CSTNAME, 10, STRING, 35, 0)           \
+#define TDX_CDS_FIELDS(F)       \
+  F(CSTCODE, 0, STRING, 10, 0)  \
+  F(CSTNAME, 10, STRING, 35, 0) \
   F(DISTNAME, 45, STRING, 36, 0)
 TDX_RECORD(TDX_CDS_FIELDS, 81)
 inline constexpr auto& kMemos = tdx::data::kNoMemos;
@@ -45,13 +45,13 @@ namespace IPR {  // ItmProd.tps
 inline constexpr const char* kLabel = "ItmProd";
 inline constexpr const char* kFileName = "ItmProd.tps";
 inline constexpr const char* kPrefix = "IPR";
-#define TDX_IPR_FIELDS(F)                 \
-  F(PRNCODE, 0, STRING, 10, 0)            \
-  F(ITMCODE, 10, STRING, 15, 0)           \
-  F(ITMPACK, 25, REAL, 0, 0)              \
-  F(ITMSIZE, 33, REAL, 0, 0)              \
-  F(ITMUM, 41, STRING, 2, 0)              \
-  F(PRDMFR, 43, STRING, 36, 0)            \
+#define TDX_IPR_FIELDS(F)       \
+  F(PRNCODE, 0, STRING, 10, 0)  \
+  F(ITMCODE, 10, STRING, 15, 0) \
+  F(ITMPACK, 25, REAL, 0, 0)    \
+  F(ITMSIZE, 33, REAL, 0, 0)    \
+  F(ITMUM, 41, STRING, 2, 0)    \
+  F(PRDMFR, 43, STRING, 36, 0)  \
   F(PRDCODE, 79, STRING, 14, 0)
 TDX_RECORD(TDX_IPR_FIELDS, 93)
 inline constexpr auto& kMemos = tdx::data::kNoMemos;

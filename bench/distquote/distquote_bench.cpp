@@ -16,10 +16,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -146,8 +146,7 @@ int main(int argc, char** argv) {
       int32_t response = reports::RunDistQuote({});
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
       if (response != 1 || !fe.finish().ok()) {
-        std::fprintf(stderr, "%s: the quote did not complete:\n%s\n", set,
-                     fe.transcript().c_str());
+        std::fprintf(stderr, "%s: the quote did not complete:\n%s\n", set, fe.transcript().c_str());
         return 1;
       }
       if (r == 0) {

@@ -24,7 +24,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double secs(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double secs(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 void check(const tdx::Status& s, const char* what) {
   if (!s.ok()) {
@@ -145,22 +147,25 @@ int main(int argc, char** argv) {
   t0 = Clock::now();
   check(pro.set(PRO::BY_ID_LINE), "set");
   while (pro.next().ok()) {
-    if (tdx::compare_clipped(rec->BID_ID.raw(), glo_bid.raw()) == 0 && !rec->MANUFAC.blank()) ++hand_f;
+    if (tdx::compare_clipped(rec->BID_ID.raw(), glo_bid.raw()) == 0 && !rec->MANUFAC.blank())
+      ++hand_f;
   }
   double hand_filter = secs(t0);
 
-  std::printf("one bid of %d lines (mean of %d bids): view %.3f ms (%ld rows), by hand %.3f ms "
-              "(%ld rows)\n",
-              kLinesPerBid, kRounds, view_one * 1e3, view_rows / kRounds, hand_one * 1e3,
-              hand_rows / kRounds);
+  std::printf(
+      "one bid of %d lines (mean of %d bids): view %.3f ms (%ld rows), by hand %.3f ms "
+      "(%ld rows)\n",
+      kLinesPerBid, kRounds, view_one * 1e3, view_rows / kRounds, hand_one * 1e3,
+      hand_rows / kRounds);
   std::printf("one bid in the quote order (range read + sort): view %.3f ms (%ld rows)\n",
               view_sorted * 1e3, sorted_rows / kRounds);
-  std::printf("full ordered scan: view %.2f s (%ld rows, %.0f rows/s), by hand %.2f s (%ld rows, "
-              "%.0f rows/s)\n",
-              view_scan, view_all, view_all / view_scan, hand_scan, hand_all,
-              hand_all / hand_scan);
-  std::printf("full scan with an unkeyed filter: view %.2f s (%ld rows), by hand %.2f s (%ld rows)\n",
-              view_filter, view_f, hand_filter, hand_f);
+  std::printf(
+      "full ordered scan: view %.2f s (%ld rows, %.0f rows/s), by hand %.2f s (%ld rows, "
+      "%.0f rows/s)\n",
+      view_scan, view_all, view_all / view_scan, hand_scan, hand_all, hand_all / hand_scan);
+  std::printf(
+      "full scan with an unkeyed filter: view %.2f s (%ld rows), by hand %.2f s (%ld rows)\n",
+      view_filter, view_f, hand_filter, hand_f);
   std::remove(path.c_str());
   std::string rm = "rmdir '" + dir + "' 2>/dev/null";
   (void)std::system(rm.c_str());

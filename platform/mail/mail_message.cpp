@@ -1,12 +1,13 @@
 #include "platform/mail/mail_message.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 
 namespace tdx::platform {
 namespace {
@@ -18,7 +19,8 @@ std::string base64(const std::string& in) {
   out.reserve((in.size() + 2) / 3 * 4);
   size_t i = 0;
   for (; i + 2 < in.size(); i += 3) {
-    unsigned v = (static_cast<unsigned char>(in[i]) << 16) | (static_cast<unsigned char>(in[i + 1]) << 8) |
+    unsigned v = (static_cast<unsigned char>(in[i]) << 16) |
+                 (static_cast<unsigned char>(in[i + 1]) << 8) |
                  static_cast<unsigned char>(in[i + 2]);
     out += kBase64[(v >> 18) & 63];
     out += kBase64[(v >> 12) & 63];
@@ -99,9 +101,12 @@ std::string encoded_words(const std::string& utf8) {
   while (i < utf8.size()) {
     size_t len = 1;
     unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0xF0) len = 4;
-    else if (c >= 0xE0) len = 3;
-    else if (c >= 0xC0) len = 2;
+    if (c >= 0xF0)
+      len = 4;
+    else if (c >= 0xE0)
+      len = 3;
+    else if (c >= 0xC0)
+      len = 2;
     if (i + len > utf8.size()) len = utf8.size() - i;
     if (chunk.size() + len > 45) emit();  // 45 bytes -> 60 base64 characters per word
     chunk += utf8.substr(i, len);
@@ -158,13 +163,15 @@ Result<std::string> checked_address(const std::string& address) {
   while (!a.empty() && a.front() == ' ') a.erase(a.begin());
   if (a.empty()) return Status(1, "no e-mail address");
   for (unsigned char c : a) {
-    if (c < 0x21 || c == 0x7F || c == '<' || c == '>' || c == ',' || c == ';' || c == '"' || c == '(' ||
-        c == ')' || c == '\\') {
-      return Status(1, "the e-mail address \"" + header_text(a) + "\" has a character an address cannot hold");
+    if (c < 0x21 || c == 0x7F || c == '<' || c == '>' || c == ',' || c == ';' || c == '"' ||
+        c == '(' || c == ')' || c == '\\') {
+      return Status(1, "the e-mail address \"" + header_text(a) +
+                           "\" has a character an address cannot hold");
     }
   }
   auto at = a.find('@');
-  if (at == std::string::npos || at == 0 || at + 1 >= a.size() || a.find('@', at + 1) != std::string::npos) {
+  if (at == std::string::npos || at == 0 || at + 1 >= a.size() ||
+      a.find('@', at + 1) != std::string::npos) {
     return Status(1, "\"" + a + "\" is not an e-mail address");
   }
   return a;
@@ -195,7 +202,8 @@ Result<std::string> render_message(const MailMessage& m) {
   msg << "Content-Type: multipart/mixed; boundary=\"" << boundary << "\"\r\n\r\n";
   msg << "This is a message in MIME format.\r\n";
   msg << "--" << boundary << "\r\n";
-  msg << "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n";
+  msg << "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: "
+         "quoted-printable\r\n\r\n";
   msg << quoted_printable(m.body);
   for (const auto& a : m.attachments) {
     std::ifstream in(a.path, std::ios::binary);
@@ -205,12 +213,14 @@ Result<std::string> render_message(const MailMessage& m) {
     std::string name = header_text(a.name.empty() ? file_name_of(a.path) : a.name);
     std::string type = a.content_type;
     if (type.empty()) {
-      bool pdf = name.size() > 4 && (name.substr(name.size() - 4) == ".pdf" || name.substr(name.size() - 4) == ".PDF");
+      bool pdf = name.size() > 4 &&
+                 (name.substr(name.size() - 4) == ".pdf" || name.substr(name.size() - 4) == ".PDF");
       type = pdf ? "application/pdf" : "application/octet-stream";
     }
     std::string quoted_name;
     for (char c : name) quoted_name += (c == '"' || c == '\\') ? '_' : c;
-    std::string disp = is_ascii(quoted_name) ? "\"" + quoted_name + "\"" : "\"" + encoded_words(quoted_name) + "\"";
+    std::string disp = is_ascii(quoted_name) ? "\"" + quoted_name + "\""
+                                             : "\"" + encoded_words(quoted_name) + "\"";
     msg << "--" << boundary << "\r\n";
     msg << "Content-Type: " << type << "; name=" << disp << "\r\n";
     msg << "Content-Transfer-Encoding: base64\r\n";

@@ -21,12 +21,12 @@
 namespace tdx::platform {
 
 struct PrinterConfig {
-  std::string kind = "cups";    // "cups" or "spool"
-  std::string name;             // cups: destination (empty = default); spool: unused
-  std::string spool_dir;        // spool: the folder jobs are written to
+  std::string kind = "cups";  // "cups" or "spool"
+  std::string name;           // cups: destination (empty = default); spool: unused
+  std::string spool_dir;      // spool: the folder jobs are written to
   bool spool_supports_copies = false;
-  int copies = 1;               // the printer's own copies setting
-  bool collate = false;         // the printer's own collate setting
+  int copies = 1;        // the printer's own copies setting
+  bool collate = false;  // the printer's own collate setting
 };
 
 struct PrintJob {

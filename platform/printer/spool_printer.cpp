@@ -31,7 +31,8 @@ class SpoolPrinter : public Printer {
       FILE* f = std::fopen(job_file.c_str(), "wx");
       if (f == nullptr) {
         if (errno == EEXIST) continue;
-        return Status(kPrintFailed, "The spool folder " + config_.spool_dir + " cannot be written.");
+        return Status(kPrintFailed,
+                      "The spool folder " + config_.spool_dir + " cannot be written.");
       }
       fs::path pdf = fs::path(config_.spool_dir) / (std::string(stem) + ".pdf");
       fs::copy_file(job.pdf_path, pdf, fs::copy_options::overwrite_existing, ec);

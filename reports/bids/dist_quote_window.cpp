@@ -118,8 +118,7 @@ class DistQuoteWindow : public OptionWindow {
         const int32_t r = lookup(distributor_lookup(), true, f2);
         w.display();
         // Required while the distributor's product codes are asked for.
-        if (r == core::kResponseCancelled &&
-            (GLO::PrintDistProd != 0 || !Glo::Distributor.blank()))
+        if (r == core::kResponseCancelled && (GLO::PrintDistProd != 0 || !Glo::Distributor.blank()))
           w.select("?Glo:Distributor");
       }
       distributor_entered(w);

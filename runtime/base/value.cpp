@@ -14,10 +14,10 @@ struct TypeName {
   FieldType type;
   const char* name;
 };
-constexpr TypeName kTypeNames[] = {
-    {FieldType::String, "STRING"}, {FieldType::CString, "CSTRING"}, {FieldType::Decimal, "DECIMAL"},
-    {FieldType::Real, "REAL"},     {FieldType::Long, "LONG"},       {FieldType::Short, "SHORT"},
-    {FieldType::Byte, "BYTE"},     {FieldType::Memo, "MEMO"}};
+constexpr TypeName kTypeNames[] = {{FieldType::String, "STRING"},   {FieldType::CString, "CSTRING"},
+                                   {FieldType::Decimal, "DECIMAL"}, {FieldType::Real, "REAL"},
+                                   {FieldType::Long, "LONG"},       {FieldType::Short, "SHORT"},
+                                   {FieldType::Byte, "BYTE"},       {FieldType::Memo, "MEMO"}};
 
 std::string real_text(double v) {
   char buf[40];
@@ -29,9 +29,10 @@ std::string real_text(double v) {
 Status integer_in_range(const Decimal& d, long long lo, long long hi, long long* out) {
   Decimal t = d;
   long long v = t.to_integer();
-  if (Decimal::Compare(d, Decimal(lo) - Decimal(1)) <= 0 || Decimal::Compare(d, Decimal(hi) + Decimal(1)) >= 0) {
-    return Status(Decimal::kOverflow, "value " + d.ToString() + " out of range " + std::to_string(lo) +
-                                          ".." + std::to_string(hi));
+  if (Decimal::Compare(d, Decimal(lo) - Decimal(1)) <= 0 ||
+      Decimal::Compare(d, Decimal(hi) + Decimal(1)) >= 0) {
+    return Status(Decimal::kOverflow, "value " + d.ToString() + " out of range " +
+                                          std::to_string(lo) + ".." + std::to_string(hi));
   }
   *out = v;
   return Status();
@@ -64,33 +65,45 @@ Decimal text_to_number(std::string_view text) {
 
 std::string Value::text() const {
   switch (v_.index()) {
-    case 0: return std::get<0>(v_);
-    case 1: return std::get<1>(v_).Normalized().ToString();
-    default: return real_text(std::get<2>(v_));
+    case 0:
+      return std::get<0>(v_);
+    case 1:
+      return std::get<1>(v_).Normalized().ToString();
+    default:
+      return real_text(std::get<2>(v_));
   }
 }
 
 Decimal Value::number() const {
   switch (v_.index()) {
-    case 0: return text_to_number(std::get<0>(v_));
-    case 1: return std::get<1>(v_);
-    default: return Decimal::FromDouble(std::get<2>(v_), 10);
+    case 0:
+      return text_to_number(std::get<0>(v_));
+    case 1:
+      return std::get<1>(v_);
+    default:
+      return Decimal::FromDouble(std::get<2>(v_), 10);
   }
 }
 
 double Value::real() const {
   switch (v_.index()) {
-    case 0: return text_to_number(std::get<0>(v_)).to_double();
-    case 1: return std::get<1>(v_).to_double();
-    default: return std::get<2>(v_);
+    case 0:
+      return text_to_number(std::get<0>(v_)).to_double();
+    case 1:
+      return std::get<1>(v_).to_double();
+    default:
+      return std::get<2>(v_);
   }
 }
 
 bool Value::truth() const {
   switch (v_.index()) {
-    case 0: return !is_blank(std::get<0>(v_));
-    case 1: return !std::get<1>(v_).is_zero();
-    default: return std::get<2>(v_) != 0.0;
+    case 0:
+      return !is_blank(std::get<0>(v_));
+    case 1:
+      return !std::get<1>(v_).is_zero();
+    default:
+      return std::get<2>(v_) != 0.0;
   }
 }
 
@@ -105,9 +118,12 @@ int compare_values(const Value& a, const Value& b) {
 
 Value VarRef::get() const {
   switch (type) {
-    case FieldType::String: return Value(std::string(static_cast<const char*>(ptr), size));
-    case FieldType::CString: return Value(std::string(cstring_view(static_cast<const char*>(ptr), size)));
-    case FieldType::Memo: return Value(*static_cast<const std::string*>(ptr));
+    case FieldType::String:
+      return Value(std::string(static_cast<const char*>(ptr), size));
+    case FieldType::CString:
+      return Value(std::string(cstring_view(static_cast<const char*>(ptr), size)));
+    case FieldType::Memo:
+      return Value(*static_cast<const std::string*>(ptr));
     case FieldType::Decimal: {
       auto r = Decimal::Unpack(digits, places, static_cast<const unsigned char*>(ptr));
       return Value(r.ok() ? r.value() : Decimal());
@@ -127,7 +143,8 @@ Value VarRef::get() const {
       std::memcpy(&v, ptr, 2);
       return Value(static_cast<long long>(v));
     }
-    case FieldType::Byte: return Value(static_cast<long long>(*static_cast<const uint8_t*>(ptr)));
+    case FieldType::Byte:
+      return Value(static_cast<long long>(*static_cast<const uint8_t*>(ptr)));
   }
   return Value();
 }
@@ -184,22 +201,28 @@ Status VarRef::set(const Value& v) const {
 
 bool VarRef::fits(const Value& v) const {
   switch (type) {
-    case FieldType::String: return clip(v.text()).size() <= size;
-    case FieldType::CString: return v.text().size() + 1 <= size;
-    case FieldType::Memo: return v.text().size() <= size;
+    case FieldType::String:
+      return clip(v.text()).size() <= size;
+    case FieldType::CString:
+      return v.text().size() + 1 <= size;
+    case FieldType::Memo:
+      return v.text().size() <= size;
     case FieldType::Decimal: {
       Decimal d = v.number();
       if (d.Normalized().scale() > places) return false;
       return d.Fit(digits, places).ok();
     }
-    case FieldType::Real: return true;
+    case FieldType::Real:
+      return true;
     case FieldType::Long:
     case FieldType::Short:
     case FieldType::Byte: {
       Decimal d = v.number();
       if (d.Normalized().scale() > 0) return false;
-      long long lo = type == FieldType::Byte ? 0 : (type == FieldType::Short ? -32768 : -2147483648LL);
-      long long hi = type == FieldType::Byte ? 255 : (type == FieldType::Short ? 32767 : 2147483647LL);
+      long long lo =
+          type == FieldType::Byte ? 0 : (type == FieldType::Short ? -32768 : -2147483648LL);
+      long long hi =
+          type == FieldType::Byte ? 255 : (type == FieldType::Short ? 32767 : 2147483647LL);
       long long x;
       return integer_in_range(d, lo, hi, &x).ok();
     }
@@ -209,24 +232,41 @@ bool VarRef::fits(const Value& v) const {
 
 void VarRef::clear() const {
   switch (type) {
-    case FieldType::String: std::memset(ptr, ' ', size); break;
-    case FieldType::CString: std::memset(ptr, 0, size); break;
-    case FieldType::Memo: static_cast<std::string*>(ptr)->clear(); break;
-    case FieldType::Decimal: (void)Decimal().Pack(digits, places, static_cast<unsigned char*>(ptr)); break;
-    default: std::memset(ptr, 0, size); break;
+    case FieldType::String:
+      std::memset(ptr, ' ', size);
+      break;
+    case FieldType::CString:
+      std::memset(ptr, 0, size);
+      break;
+    case FieldType::Memo:
+      static_cast<std::string*>(ptr)->clear();
+      break;
+    case FieldType::Decimal:
+      (void)Decimal().Pack(digits, places, static_cast<unsigned char*>(ptr));
+      break;
+    default:
+      std::memset(ptr, 0, size);
+      break;
   }
 }
 
 uint32_t VarRef::text_capacity() const {
   switch (type) {
     case FieldType::String:
-    case FieldType::Memo: return size;
-    case FieldType::CString: return size > 0 ? size - 1 : 0;
-    case FieldType::Decimal: return static_cast<uint32_t>(digits + 2);
-    case FieldType::Real: return 20;
-    case FieldType::Long: return 11;
-    case FieldType::Short: return 6;
-    case FieldType::Byte: return 3;
+    case FieldType::Memo:
+      return size;
+    case FieldType::CString:
+      return size > 0 ? size - 1 : 0;
+    case FieldType::Decimal:
+      return static_cast<uint32_t>(digits + 2);
+    case FieldType::Real:
+      return 20;
+    case FieldType::Long:
+      return 11;
+    case FieldType::Short:
+      return 6;
+    case FieldType::Byte:
+      return 3;
   }
   return 0;
 }

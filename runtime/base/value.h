@@ -36,14 +36,14 @@ bool parse_field_type(std::string_view name, FieldType* out);
 class Value {
  public:
   Value() : v_(std::string()) {}
-  Value(std::string text) : v_(std::move(text)) {}  // NOLINT
+  Value(std::string text) : v_(std::move(text)) {}         // NOLINT
   Value(std::string_view text) : v_(std::string(text)) {}  // NOLINT
-  Value(const char* text) : v_(std::string(text)) {}  // NOLINT
-  Value(Decimal d) : v_(d) {}  // NOLINT
-  Value(int v) : v_(Decimal(v)) {}  // NOLINT
-  Value(long v) : v_(Decimal(v)) {}  // NOLINT
-  Value(long long v) : v_(Decimal(v)) {}  // NOLINT
-  Value(double v) : v_(v) {}  // NOLINT
+  Value(const char* text) : v_(std::string(text)) {}       // NOLINT
+  Value(Decimal d) : v_(d) {}                              // NOLINT
+  Value(int v) : v_(Decimal(v)) {}                         // NOLINT
+  Value(long v) : v_(Decimal(v)) {}                        // NOLINT
+  Value(long long v) : v_(Decimal(v)) {}                   // NOLINT
+  Value(double v) : v_(v) {}                               // NOLINT
 
   bool is_text() const { return v_.index() == 0; }
   bool is_decimal() const { return v_.index() == 1; }
@@ -73,10 +73,10 @@ Decimal text_to_number(std::string_view text);
 
 struct VarRef {
   FieldType type = FieldType::String;
-  void* ptr = nullptr;   // STRING/CSTRING: char[size]; MEMO: std::string*; numbers: their storage
-  uint32_t size = 0;     // bytes (STRING, CSTRING, DECIMAL packed), max chars for MEMO
-  uint8_t digits = 0;    // DECIMAL only
-  uint8_t places = 0;    // DECIMAL only
+  void* ptr = nullptr;  // STRING/CSTRING: char[size]; MEMO: std::string*; numbers: their storage
+  uint32_t size = 0;    // bytes (STRING, CSTRING, DECIMAL packed), max chars for MEMO
+  uint8_t digits = 0;   // DECIMAL only
+  uint8_t places = 0;   // DECIMAL only
 
   static VarRef String(char* p, uint32_t n) { return {FieldType::String, p, n, 0, 0}; }
   static VarRef CString(char* p, uint32_t n) { return {FieldType::CString, p, n, 0, 0}; }

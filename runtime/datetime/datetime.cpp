@@ -109,7 +109,8 @@ int32_t clock_now() {
   std::time_t secs = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&secs, &local);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   return make_time(local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms / 10));
 }
 

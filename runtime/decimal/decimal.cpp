@@ -158,7 +158,8 @@ std::string Decimal::ToString() const {
     digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(a % 10)));
     a /= 10;
   } while (a != 0);
-  if (static_cast<int>(digits.size()) <= s_) digits.insert(0, static_cast<size_t>(s_ + 1) - digits.size(), '0');
+  if (static_cast<int>(digits.size()) <= s_)
+    digits.insert(0, static_cast<size_t>(s_ + 1) - digits.size(), '0');
   if (s_ > 0) digits.insert(digits.size() - static_cast<size_t>(s_), 1, '.');
   if (m_ < 0) digits.insert(digits.begin(), '-');
   return digits;
@@ -200,11 +201,14 @@ Decimal operator*(const Decimal& a, const Decimal& b) {
   // Beyond 38 digits, give up decimal places of the more precise operand first.
   while (__builtin_mul_overflow(am, bm, &z)) {
     if (as == 0 && bs == 0) return Decimal::FromDouble(a.to_double() * b.to_double(), 0);
-    if (as >= bs) am = div_pow10_round(am, 1), --as;
-    else bm = div_pow10_round(bm, 1), --bs;
+    if (as >= bs)
+      am = div_pow10_round(am, 1), --as;
+    else
+      bm = div_pow10_round(bm, 1), --bs;
   }
   int s = as + bs;
-  if (s > Decimal::kMaxScale) return Decimal::FromParts(div_pow10_round(z, s - Decimal::kMaxScale), Decimal::kMaxScale);
+  if (s > Decimal::kMaxScale)
+    return Decimal::FromParts(div_pow10_round(z, s - Decimal::kMaxScale), Decimal::kMaxScale);
   return Decimal::FromParts(z, s);
 }
 
@@ -252,8 +256,10 @@ Status Decimal::Pack(int digits, int places, unsigned char* dst) const {
     --nibble;
     unsigned char d = static_cast<unsigned char>(m % 10);
     m /= 10;
-    if (nibble % 2 == 0) out[nibble / 2] |= static_cast<unsigned char>(d << 4);
-    else out[nibble / 2] |= d;
+    if (nibble % 2 == 0)
+      out[nibble / 2] |= static_cast<unsigned char>(d << 4);
+    else
+      out[nibble / 2] |= d;
   }
   for (size_t i = 0; i < bytes; ++i) dst[i] = out[i];
   return Status();
@@ -262,7 +268,8 @@ Status Decimal::Pack(int digits, int places, unsigned char* dst) const {
 Result<Decimal> Decimal::Unpack(int digits, int places, const unsigned char* src) {
   const size_t bytes = PackedSize(digits);
   unsigned char sign = src[bytes - 1] & 0x0F;
-  if (sign != 0x0C && sign != 0x0D && sign != 0x0F && sign != 0x00) return Status(kDamaged, "damaged packed decimal (sign)");
+  if (sign != 0x0C && sign != 0x0D && sign != 0x0F && sign != 0x00)
+    return Status(kDamaged, "damaged packed decimal (sign)");
   Int m = 0;
   for (size_t nibble = 0; nibble + 1 < bytes * 2; ++nibble) {
     unsigned char d = nibble % 2 == 0 ? src[nibble / 2] >> 4 : src[nibble / 2] & 0x0F;

@@ -35,8 +35,8 @@ class Decimal {
   static constexpr int kDivisionScale = 16;
 
   Decimal() = default;
-  Decimal(int v) : m_(v) {}      // NOLINT: integers convert like the runtime's
-  Decimal(long v) : m_(v) {}     // NOLINT
+  Decimal(int v) : m_(v) {}        // NOLINT: integers convert like the runtime's
+  Decimal(long v) : m_(v) {}       // NOLINT
   Decimal(long long v) : m_(v) {}  // NOLINT
   // mantissa / 10^scale. REQUIRES: 0 <= scale <= kMaxScale
   static Decimal FromParts(Int mantissa, int scale);

@@ -20,9 +20,9 @@ struct FnInfo {
   int min_args, max_args;
 };
 constexpr FnInfo kFunctions[] = {
-    {"UPPER", Fn::Upper, 1, 1}, {"LOWER", Fn::Lower, 1, 1},       {"CLIP", Fn::Clip, 1, 1},
-    {"LEFT", Fn::Left, 1, 1},   {"SUB", Fn::Sub, 3, 3},           {"INSTRING", Fn::Instring, 2, 4},
-    {"LEN", Fn::Len, 1, 1},     {"INT", Fn::Int, 1, 1},           {"ABS", Fn::Abs, 1, 1},
+    {"UPPER", Fn::Upper, 1, 1}, {"LOWER", Fn::Lower, 1, 1}, {"CLIP", Fn::Clip, 1, 1},
+    {"LEFT", Fn::Left, 1, 1},   {"SUB", Fn::Sub, 3, 3},     {"INSTRING", Fn::Instring, 2, 4},
+    {"LEN", Fn::Len, 1, 1},     {"INT", Fn::Int, 1, 1},     {"ABS", Fn::Abs, 1, 1},
     {"TODAY", Fn::Today, 0, 0},
 };
 
@@ -37,13 +37,13 @@ struct Node {
   Op op = Op::Empty;
   Rel rel = Rel::Eq;
   Fn fn = Fn::Upper;
-  int a = -1, b = -1;         // operands (Not: a; And/Or/Cmp: a, b)
+  int a = -1, b = -1;  // operands (Not: a; And/Or/Cmp: a, b)
   int first_arg = 0, nargs = 0;
-  std::string text;           // Text literal; Name: the name as written
-  Decimal number;             // Number literal
-  VarRef ref;                 // Name
-  size_t capacity = 0;        // text capacity of the node's result, 0 = unknown
-  int height = 1;             // levels of the tree below and including this node
+  std::string text;     // Text literal; Name: the name as written
+  Decimal number;       // Number literal
+  VarRef ref;           // Name
+  size_t capacity = 0;  // text capacity of the node's result, 0 = unknown
+  int height = 1;       // levels of the tree below and including this node
   mutable std::string scratch;
 };
 
@@ -161,7 +161,8 @@ class Parser {
     int root = -1;
     st = ParseOr(0, &root);
     if (!st.ok()) return st;
-    if (tok_.kind != Tok::End) return Error(tok_.pos, "unexpected \"" + std::string(tok_.raw) + "\"");
+    if (tok_.kind != Tok::End)
+      return Error(tok_.pos, "unexpected \"" + std::string(tok_.raw) + "\"");
     out_->root = root;
     return Status::Ok();
   }
@@ -169,8 +170,8 @@ class Parser {
  private:
   Status Error(size_t pos, const std::string& what) const {
     int code = kExprSyntax;
-    return Status(code, "Bad expression \"" + std::string(s_) + "\" at " +
-                            std::to_string(pos + 1) + ": " + what);
+    return Status(code, "Bad expression \"" + std::string(s_) + "\" at " + std::to_string(pos + 1) +
+                            ": " + what);
   }
   Status NameError(size_t pos, std::string_view name) const {
     return Status(kExprUnknownName, "Bad expression \"" + std::string(s_) + "\" at " +
@@ -277,8 +278,8 @@ class Parser {
           break;
         default: {
           unsigned char u = static_cast<unsigned char>(c);
-          std::string shown = (u >= 0x20 && u < 0x7F) ? std::string(1, c)
-                                                       : "byte " + std::to_string(u);
+          std::string shown =
+              (u >= 0x20 && u < 0x7F) ? std::string(1, c) : "byte " + std::to_string(u);
           return Error(start, "unexpected character \"" + shown + "\"");
         }
       }
@@ -453,10 +454,10 @@ class Parser {
     }
     if (static_cast<int>(args.size()) < info->min_args ||
         static_cast<int>(args.size()) > info->max_args) {
-      std::string want = info->min_args == info->max_args
-                             ? std::to_string(info->min_args)
-                             : std::to_string(info->min_args) + " to " +
-                                   std::to_string(info->max_args);
+      std::string want =
+          info->min_args == info->max_args
+              ? std::to_string(info->min_args)
+              : std::to_string(info->min_args) + " to " + std::to_string(info->max_args);
       return Error(name.pos, std::string(info->name) + " takes " + want + " argument(s), not " +
                                  std::to_string(args.size()));
     }
@@ -595,12 +596,24 @@ Slot Expression::Impl::eval(int i) const {
       }
       bool result = false;
       switch (n.rel) {
-        case Rel::Eq: result = c == 0; break;
-        case Rel::Ne: result = c != 0; break;
-        case Rel::Lt: result = c < 0; break;
-        case Rel::Gt: result = c > 0; break;
-        case Rel::Le: result = c <= 0; break;
-        case Rel::Ge: result = c >= 0; break;
+        case Rel::Eq:
+          result = c == 0;
+          break;
+        case Rel::Ne:
+          result = c != 0;
+          break;
+        case Rel::Lt:
+          result = c < 0;
+          break;
+        case Rel::Gt:
+          result = c > 0;
+          break;
+        case Rel::Le:
+          result = c <= 0;
+          break;
+        case Rel::Ge:
+          result = c >= 0;
+          break;
       }
       out.number = Decimal(result ? 1 : 0);
       return out;

@@ -17,8 +17,8 @@ Result<std::string> FilterText::text() const {
   std::string out(clip(text_));
   if (out.size() >= 4) {
     std::string_view tail(out.data() + out.size() - 4, 4);
-    if (tail[0] == ' ' && (tail[1] == 'a' || tail[1] == 'A') && (tail[2] == 'n' || tail[2] == 'N') &&
-        (tail[3] == 'd' || tail[3] == 'D')) {
+    if (tail[0] == ' ' && (tail[1] == 'a' || tail[1] == 'A') &&
+        (tail[2] == 'n' || tail[2] == 'N') && (tail[3] == 'd' || tail[3] == 'D')) {
       out.resize(out.size() - 4);
     }
   }

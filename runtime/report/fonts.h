@@ -22,8 +22,8 @@ namespace tdx::report {
 std::string render_family(std::string_view face);
 
 struct FontMetrics {
-  double ascent = 0;   // per unit of em height
-  double descent = 0;  // per unit of em height, positive
+  double ascent = 0;         // per unit of em height
+  double descent = 0;        // per unit of em height, positive
   double advance[256] = {};  // per unit of em height, by Windows-1252 byte
 };
 

@@ -24,8 +24,8 @@ namespace tdx::report {
 struct Row {
   enum class Kind { Directive, Table };
   Kind kind = Kind::Directive;
-  int line = 0;                     // 1-based line number in the source
-  std::vector<std::string> cells;   // directive words, or table cells
+  int line = 0;                    // 1-based line number in the source
+  std::vector<std::string> cells;  // directive words, or table cells
 };
 
 // Splits `text` into rows. `file` is used only in error texts.

@@ -14,12 +14,12 @@ namespace {
 
 constexpr uint32_t kKey = 0x9AC6CDD7;
 // Record functions.
-constexpr uint16_t kEOF = 0x0000, kSetBkMode = 0x0102, kSetMapMode = 0x0103,
-                   kSetTextAlign = 0x012E, kSelectObject = 0x012D, kDeleteObject = 0x01F0,
-                   kSetTextColor = 0x0209, kSetWindowOrg = 0x020B, kSetWindowExt = 0x020C,
-                   kLineTo = 0x0213, kMoveTo = 0x0214, kRectangle = 0x041B,
-                   kCreatePen = 0x02FA, kCreateFont = 0x02FB, kCreateBrush = 0x02FC,
-                   kExtTextOut = 0x0A32, kTextOut = 0x0521, kStretchDib = 0x0F43;
+constexpr uint16_t kEOF = 0x0000, kSetBkMode = 0x0102, kSetMapMode = 0x0103, kSetTextAlign = 0x012E,
+                   kSelectObject = 0x012D, kDeleteObject = 0x01F0, kSetTextColor = 0x0209,
+                   kSetWindowOrg = 0x020B, kSetWindowExt = 0x020C, kLineTo = 0x0213,
+                   kMoveTo = 0x0214, kRectangle = 0x041B, kCreatePen = 0x02FA, kCreateFont = 0x02FB,
+                   kCreateBrush = 0x02FC, kExtTextOut = 0x0A32, kTextOut = 0x0521,
+                   kStretchDib = 0x0F43;
 constexpr uint16_t kTaBaseline = 24;
 constexpr uint16_t kEtoClipped = 4;
 

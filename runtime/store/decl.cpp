@@ -37,12 +37,18 @@ bool valid_name(std::string_view n) {
 
 uint32_t natural_size(const FieldDecl& f) {
   switch (f.type) {
-    case FieldType::Decimal: return static_cast<uint32_t>(Decimal::PackedSize(f.digits));
-    case FieldType::Real: return 8;
-    case FieldType::Long: return 4;
-    case FieldType::Short: return 2;
-    case FieldType::Byte: return 1;
-    default: return f.size;
+    case FieldType::Decimal:
+      return static_cast<uint32_t>(Decimal::PackedSize(f.digits));
+    case FieldType::Real:
+      return 8;
+    case FieldType::Long:
+      return 4;
+    case FieldType::Short:
+      return 2;
+    case FieldType::Byte:
+      return 1;
+    default:
+      return f.size;
   }
 }
 

@@ -16,23 +16,23 @@ namespace tdx::store {
 
 enum ErrorCode : int {
   kNoError = 0,
-  kFileNotFound = 2,        // the file does not exist
-  kAccessDenied = 5,        // the operating system refused access (permissions, read-only)
-  kFileLocked = 32,         // another station holds a lock longer than the wait allowed
-  kRecordNotAvailable = 33, // end or start of data, or no current record for put/delete
-  kRecordNotFound = 35,     // get: no record with these key values
-  kInvalidFile = 36,        // not a store file, or its record declaration differs
-  kFileNotOpen = 37,        // the operation needs an open file
-  kDuplicateKey = 40,       // a unique key would hold two equal values; nothing was stored
-  kInvalidKeyFile = 46,     // the keys differ from the declaration or an index is missing
-  kMemoTooLong = 47,        // a memo longer than its declared size; nothing was stored
-  kBadOption = 48,          // a driver option the store does not know
-  kTransactionFailed = 49,  // commit or rollback failed; the transaction was rolled back
-  kTransactionActive = 56,  // begin while a transaction is active, or commit without one
-  kInvalidDeclaration = 57, // the declaration itself is inconsistent (caught before any I/O)
-  kChangedByOther = 89,     // put over a watched record that another station changed
-  kFileSystemError = 90,    // the operating system failed the operation: see last_error()
-  kDamagedFile = 91,        // the database or a record is damaged
+  kFileNotFound = 2,         // the file does not exist
+  kAccessDenied = 5,         // the operating system refused access (permissions, read-only)
+  kFileLocked = 32,          // another station holds a lock longer than the wait allowed
+  kRecordNotAvailable = 33,  // end or start of data, or no current record for put/delete
+  kRecordNotFound = 35,      // get: no record with these key values
+  kInvalidFile = 36,         // not a store file, or its record declaration differs
+  kFileNotOpen = 37,         // the operation needs an open file
+  kDuplicateKey = 40,        // a unique key would hold two equal values; nothing was stored
+  kInvalidKeyFile = 46,      // the keys differ from the declaration or an index is missing
+  kMemoTooLong = 47,         // a memo longer than its declared size; nothing was stored
+  kBadOption = 48,           // a driver option the store does not know
+  kTransactionFailed = 49,   // commit or rollback failed; the transaction was rolled back
+  kTransactionActive = 56,   // begin while a transaction is active, or commit without one
+  kInvalidDeclaration = 57,  // the declaration itself is inconsistent (caught before any I/O)
+  kChangedByOther = 89,      // put over a watched record that another station changed
+  kFileSystemError = 90,     // the operating system failed the operation: see last_error()
+  kDamagedFile = 91,         // the database or a record is damaged
 };
 
 // The fixed text of a code ("Creates duplicate key"); "Unknown error" for a code not in the

@@ -83,9 +83,15 @@ int64_t decimal_key(const Decimal& d, int places) {
 
 void bind_value(sqlite3_stmt* st, int i, const KeyValue& v) {
   switch (v.index()) {
-    case 0: sqlite3_bind_null(st, i); break;
-    case 1: sqlite3_bind_int64(st, i, std::get<1>(v)); break;
-    case 2: sqlite3_bind_double(st, i, std::get<2>(v)); break;
+    case 0:
+      sqlite3_bind_null(st, i);
+      break;
+    case 1:
+      sqlite3_bind_int64(st, i, std::get<1>(v));
+      break;
+    case 2:
+      sqlite3_bind_double(st, i, std::get<2>(v));
+      break;
     case 3: {
       const std::string& s = std::get<3>(v);
       sqlite3_bind_blob(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
@@ -96,9 +102,12 @@ void bind_value(sqlite3_stmt* st, int i, const KeyValue& v) {
 
 KeyValue column_value(sqlite3_stmt* st, int i) {
   switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL: return std::monostate();
-    case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(st, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(st, i);
+    case SQLITE_NULL:
+      return std::monostate();
+    case SQLITE_INTEGER:
+      return static_cast<int64_t>(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(st, i);
     default: {
       const void* p = sqlite3_column_blob(st, i);
       int n = sqlite3_column_bytes(st, i);
@@ -214,14 +223,20 @@ std::vector<KeyValue> KeyedFile::key_values(int k) const {
         std::string_view s(reinterpret_cast<const char*>(p), f.size);
         if (f.type == FieldType::CString) s = cstring_view(s.data(), s.size());
         s = clip(s);
-        if (s.empty()) any_blank = true; else all_blank = false;
+        if (s.empty())
+          any_blank = true;
+        else
+          all_blank = false;
         out.emplace_back(key.nocase() ? upper(s) : std::string(s));
         break;
       }
       case FieldType::Real: {
         double d;
         std::memcpy(&d, p, 8);
-        if (d == 0) any_blank = true; else all_blank = false;
+        if (d == 0)
+          any_blank = true;
+        else
+          all_blank = false;
         out.emplace_back(d);
         break;
       }
@@ -229,7 +244,10 @@ std::vector<KeyValue> KeyedFile::key_values(int k) const {
         VarRef r{f.type, const_cast<unsigned char*>(p), f.size, f.digits, f.places};
         Decimal d = r.get().number();
         int64_t v = f.type == FieldType::Decimal ? decimal_key(d, f.places) : d.to_integer();
-        if (v == 0) any_blank = true; else all_blank = false;
+        if (v == 0)
+          any_blank = true;
+        else
+          all_blank = false;
         out.emplace_back(v);
         break;
       }
@@ -280,10 +298,14 @@ Status KeyedFile::sql_error(int rc, std::string_view what, int os) const {
   }
   switch (rc & 0xFF) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return fail(make_error(kFileLocked, detail));
-    case SQLITE_CONSTRAINT: return fail(make_error(kDuplicateKey, detail));
-    case SQLITE_NOTADB: return fail(make_error(kInvalidFile, detail));
-    case SQLITE_CORRUPT: return fail(make_error(kDamagedFile, detail));
+    case SQLITE_LOCKED:
+      return fail(make_error(kFileLocked, detail));
+    case SQLITE_CONSTRAINT:
+      return fail(make_error(kDuplicateKey, detail));
+    case SQLITE_NOTADB:
+      return fail(make_error(kInvalidFile, detail));
+    case SQLITE_CORRUPT:
+      return fail(make_error(kDamagedFile, detail));
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
@@ -359,10 +381,10 @@ Status KeyedFile::open_connection(bool check_keys) {
     // one, deny-write / deny-read a shared one (see docs/store.md for what that means).
     exec_all(db_, "PRAGMA locking_mode=EXCLUSIVE", &rc);
     if (rc == SQLITE_OK)
-      exec_all(db_,
-               mode_.share == Share::DenyAll ? "BEGIN EXCLUSIVE; COMMIT"
-                                             : "SELECT count(*) FROM meta",
-               &rc);
+      exec_all(
+          db_,
+          mode_.share == Share::DenyAll ? "BEGIN EXCLUSIVE; COMMIT" : "SELECT count(*) FROM meta",
+          &rc);
     if (rc != SQLITE_OK) s = sql_error(rc, "share mode");
   }
   sqlite3_busy_timeout(db_, lock_wait_ms_);
@@ -399,8 +421,8 @@ Status KeyedFile::check_schema(bool check_keys) {
   if (!ieq(meta["keys"], decl_->key_signature()))
     return fail(make_error(kInvalidKeyFile, name_ + ": the keys differ from the declaration"));
   rc = sqlite3_prepare_v2(
-      db_, "SELECT name FROM main.sqlite_schema WHERE type='index' AND tbl_name='data'", -1,
-      &st, nullptr);
+      db_, "SELECT name FROM main.sqlite_schema WHERE type='index' AND tbl_name='data'", -1, &st,
+      nullptr);
   std::vector<std::string> have;
   while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
     have.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
@@ -576,8 +598,8 @@ Status KeyedFile::read_seq(bool forward) {
     int key = seq_key_;
     bool from_start = seq_ == SeqState::Start;
     std::string cols = key >= 0 ? schema::key_columns(*decl_, key) + ",id" : "id";
-    std::string tag = std::string(forward ? "n" : "p") + (from_start ? "s" : "a") +
-                      std::to_string(key);
+    std::string tag =
+        std::string(forward ? "n" : "p") + (from_start ? "s" : "a") + std::to_string(key);
     sqlite3_stmt* st = stmts_.count(tag) ? stmts_[tag] : nullptr;
     if (!st) {
       std::string where = key >= 0 ? schema::opt_term(*decl_, key) : std::string();
@@ -613,8 +635,8 @@ Status KeyedFile::read_seq(bool forward) {
     }
     sqlite3_bind_int(st, i, quickscan_ ? kQuickscanBatch : 1);
     std::vector<Row> rows;
-    Status s = step_rows(st, key >= 0 ? static_cast<int>(decl_->keys[key].components.size()) : 0,
-                         &rows);
+    Status s =
+        step_rows(st, key >= 0 ? static_cast<int>(decl_->keys[key].components.size()) : 0, &rows);
     if (!s.ok()) return s;
     if (rows.empty()) return fail(make_error(kRecordNotAvailable, name_));
     for (Row& r : rows) ahead_.push_back(std::move(r));
@@ -656,8 +678,9 @@ Status KeyedFile::reget(const Position& pos) {
                   : 0;
   std::string tag = "byid" + std::to_string(nkeys ? key : -1);
   sqlite3_stmt* st = stmts_.count(tag) ? stmts_[tag] : nullptr;
-  if (!st) st = stmt(tag, "SELECT " + select_list(*decl_, nkeys ? key : -1) + " FROM " + table() +
-                              " WHERE id=?");
+  if (!st)
+    st = stmt(tag, "SELECT " + select_list(*decl_, nkeys ? key : -1) + " FROM " + table() +
+                       " WHERE id=?");
   if (!st) return sql_error(sqlite3_errcode(route_), "reget");
   Resetter reset{st};
   sqlite3_bind_int64(st, 1, id);
@@ -844,7 +867,8 @@ Status KeyedFile::send(std::string_view option) {
     return Status::Ok();
   }
   int n = 0;
-  if (name == "RECOVER" && number(&n)) return db_ ? do_recover(n) : (recover_seconds_ = n, Status());
+  if (name == "RECOVER" && number(&n))
+    return db_ ? do_recover(n) : (recover_seconds_ = n, Status());
   if (name == "LOCKWAIT" && number(&n)) {
     lock_wait_ms_ = n * 1000;
     if (db_) sqlite3_busy_timeout(db_, lock_wait_ms_);
@@ -865,14 +889,17 @@ Status KeyedFile::do_recover(int seconds) {
 
 Status KeyedFile::build_keys() {
   bool was_open = db_ != nullptr;
-  if (in_transaction_) return fail(make_error(kTransactionActive, name_ + ": build in a transaction"));
+  if (in_transaction_)
+    return fail(make_error(kTransactionActive, name_ + ": build in a transaction"));
   if (!was_open) {
     Status s = open_connection(false);
     if (!s.ok()) return s;
   }
   auto finish = [&](Status s) {
-    if (!was_open) close();
-    else drop_statements(), route_ = db_;
+    if (!was_open)
+      close();
+    else
+      drop_statements(), route_ = db_;
     return s;
   };
   drop_statements();
@@ -894,18 +921,18 @@ Status KeyedFile::build_keys() {
     for (size_t j = 0; j < decl_->keys[k].components.size(); ++j) marks += ",?";
   }
   sqlite3_stmt *rd = nullptr, *wr = nullptr;
-  sqlite3_prepare_v2(db_, ("SELECT " + read_cols + " FROM main.data ORDER BY id").c_str(), -1,
-                     &rd, nullptr);
-  sqlite3_prepare_v2(db_, ("INSERT INTO data_new(" + cols + ") VALUES(" + marks + ")").c_str(),
-                     -1, &wr, nullptr);
+  sqlite3_prepare_v2(db_, ("SELECT " + read_cols + " FROM main.data ORDER BY id").c_str(), -1, &rd,
+                     nullptr);
+  sqlite3_prepare_v2(db_, ("INSERT INTO data_new(" + cols + ") VALUES(" + marks + ")").c_str(), -1,
+                     &wr, nullptr);
   Status s;
   if (!rd || !wr) s = sql_error(sqlite3_errcode(db_), "build keys");
   std::vector<unsigned char> saved = rec_;
   while (s.ok() && (rc = sqlite3_step(rd)) == SQLITE_ROW) {
     std::string rec = column_blob(rd, 2);
     if (rec.size() != rec_.size()) {
-      s = fail(make_error(kDamagedFile, name_ + ": record " +
-                                            std::to_string(sqlite3_column_int64(rd, 0))));
+      s = fail(make_error(kDamagedFile,
+                          name_ + ": record " + std::to_string(sqlite3_column_int64(rd, 0))));
       break;
     }
     std::memcpy(rec_.data(), rec.data(), rec.size());

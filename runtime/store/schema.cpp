@@ -6,9 +6,12 @@ namespace {
 const char* column_type(FieldType t) {
   switch (t) {
     case FieldType::String:
-    case FieldType::CString: return "BLOB";
-    case FieldType::Real: return "REAL";
-    default: return "INTEGER";
+    case FieldType::CString:
+      return "BLOB";
+    case FieldType::Real:
+      return "REAL";
+    default:
+      return "INTEGER";
   }
 }
 
@@ -39,8 +42,8 @@ std::string opt_term(const FileDecl& d, int key) {
 }
 
 std::string create_table(const FileDecl& d, const std::string& table) {
-  std::string s = "CREATE TABLE " + table +
-                  "(id INTEGER PRIMARY KEY, ver INTEGER NOT NULL, rec BLOB NOT NULL";
+  std::string s =
+      "CREATE TABLE " + table + "(id INTEGER PRIMARY KEY, ver INTEGER NOT NULL, rec BLOB NOT NULL";
   for (size_t m = 0; m < d.memos.size(); ++m) s += ", m" + std::to_string(m) + " BLOB";
   for (size_t k = 0; k < d.keys.size(); ++k)
     for (size_t j = 0; j < d.keys[k].components.size(); ++j)

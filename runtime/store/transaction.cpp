@@ -103,7 +103,8 @@ Status TransactionImpl::end(bool commit) {
     }
   } else if (!sqlite3_get_autocommit(owner->db_)) {
     int rc = sqlite3_exec(owner->db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) s = fail(make_error(kTransactionFailed, owner->sql_error(rc, "rollback").text()));
+    if (rc != SQLITE_OK)
+      s = fail(make_error(kTransactionFailed, owner->sql_error(rc, "rollback").text()));
   }
   restore();
   return s;

@@ -9,11 +9,16 @@ unsigned char to_upper_byte(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
   switch (c) {
-    case 0x9A: return 0x8A;  // s caron
-    case 0x9C: return 0x8C;  // oe
-    case 0x9E: return 0x8E;  // z caron
-    case 0xFF: return 0x9F;  // y diaeresis
-    default: return c;
+    case 0x9A:
+      return 0x8A;  // s caron
+    case 0x9C:
+      return 0x8C;  // oe
+    case 0x9E:
+      return 0x8E;  // z caron
+    case 0xFF:
+      return 0x9F;  // y diaeresis
+    default:
+      return c;
   }
 }
 
@@ -21,11 +26,16 @@ unsigned char to_lower_byte(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
   switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
+    case 0x8A:
+      return 0x9A;
+    case 0x8C:
+      return 0x9C;
+    case 0x8E:
+      return 0x9E;
+    case 0x9F:
+      return 0xFF;
+    default:
+      return c;
   }
 }
 
@@ -77,12 +87,14 @@ std::string sub(std::string_view s, long start, long length) {
   long last = start + length - 1;  // inclusive, 1-based
   if (last > static_cast<long>(s.size())) last = static_cast<long>(s.size());
   if (first > last) return std::string();
-  return std::string(s.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1)));
+  return std::string(
+      s.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1)));
 }
 
 long instring(std::string_view needle, std::string_view haystack, long step, long start) {
   if (needle.empty() || step <= 0 || start < 1) return 0;
-  for (long pos = start; pos - 1 + static_cast<long>(needle.size()) <= static_cast<long>(haystack.size());
+  for (long pos = start;
+       pos - 1 + static_cast<long>(needle.size()) <= static_cast<long>(haystack.size());
        pos += step) {
     if (haystack.compare(static_cast<size_t>(pos - 1), needle.size(), needle) == 0) {
       // With a step above 1 the runtime counts in steps: the result is the step number.

@@ -93,7 +93,7 @@ class CStr {
   static constexpr size_t kSize = N;
   CStr() { std::memset(bytes_, 0, N); }
   CStr(std::string_view s) { assign_cstring(bytes_, N, s); }  // NOLINT
-  CStr(const char* s) : CStr(std::string_view(s)) {}         // NOLINT
+  CStr(const char* s) : CStr(std::string_view(s)) {}          // NOLINT
   CStr& operator=(std::string_view s) {
     assign_cstring(bytes_, N, s);
     return *this;

@@ -20,18 +20,30 @@ bool Event::is(EventKind k, std::string_view control_label) const {
 
 const char* event_kind_name(EventKind k) {
   switch (k) {
-    case EventKind::None: return "none";
-    case EventKind::OpenWindow: return "open-window";
-    case EventKind::CloseWindow: return "close-window";
-    case EventKind::Accepted: return "accepted";
-    case EventKind::Selected: return "selected";
-    case EventKind::AlertKey: return "alert-key";
-    case EventKind::Rejected: return "rejected";
-    case EventKind::GainFocus: return "gain-focus";
-    case EventKind::Timer: return "timer";
-    case EventKind::Completed: return "completed";
-    case EventKind::NewSelection: return "new-selection";
-    case EventKind::Scroll: return "scroll";
+    case EventKind::None:
+      return "none";
+    case EventKind::OpenWindow:
+      return "open-window";
+    case EventKind::CloseWindow:
+      return "close-window";
+    case EventKind::Accepted:
+      return "accepted";
+    case EventKind::Selected:
+      return "selected";
+    case EventKind::AlertKey:
+      return "alert-key";
+    case EventKind::Rejected:
+      return "rejected";
+    case EventKind::GainFocus:
+      return "gain-focus";
+    case EventKind::Timer:
+      return "timer";
+    case EventKind::Completed:
+      return "completed";
+    case EventKind::NewSelection:
+      return "new-selection";
+    case EventKind::Scroll:
+      return "scroll";
   }
   return "?";
 }

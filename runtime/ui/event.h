@@ -27,8 +27,30 @@ enum class EventKind {
 };
 
 enum class Key {
-  None, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Esc, Tab, ShiftTab, Enter, Up, Down, PageUp, PageDown, Home, End, Delete,
+  None,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Esc,
+  Tab,
+  ShiftTab,
+  Enter,
+  Up,
+  Down,
+  PageUp,
+  PageDown,
+  Home,
+  End,
+  Delete,
   MouseLeft2,  // a double click
 };
 

@@ -6,12 +6,18 @@ namespace tdx::ui {
 
 const char* icon_name(Icon icon) {
   switch (icon) {
-    case Icon::None: return "none";
-    case Icon::Information: return "information";
-    case Icon::Exclamation: return "exclamation";
-    case Icon::Question: return "question";
-    case Icon::Hand: return "hand";
-    case Icon::Asterisk: return "asterisk";
+    case Icon::None:
+      return "none";
+    case Icon::Information:
+      return "information";
+    case Icon::Exclamation:
+      return "exclamation";
+    case Icon::Question:
+      return "question";
+    case Icon::Hand:
+      return "hand";
+    case Icon::Asterisk:
+      return "asterisk";
   }
   return "none";
 }
@@ -77,9 +83,9 @@ struct StdButton {
   const char* text;
 };
 constexpr StdButton kStd[] = {
-    {button::kOk, "&OK"},         {button::kYes, "&Yes"},       {button::kNo, "&No"},
-    {button::kAbort, "&Abort"},   {button::kRetry, "&Retry"},   {button::kIgnore, "&Ignore"},
-    {button::kCancel, "Cancel"},  {button::kHelp, "&Help"},
+    {button::kOk, "&OK"},        {button::kYes, "&Yes"},     {button::kNo, "&No"},
+    {button::kAbort, "&Abort"},  {button::kRetry, "&Retry"}, {button::kIgnore, "&Ignore"},
+    {button::kCancel, "Cancel"}, {button::kHelp, "&Help"},
 };
 }  // namespace
 

@@ -22,7 +22,7 @@ enum class Icon { None, Information, Exclamation, Question, Hand, Asterisk };
 const char* icon_name(Icon icon);
 
 struct MessageBox {
-  std::string text;     // `|` = line break
+  std::string text;  // `|` = line break
   std::string caption;
   Icon icon = Icon::None;
   std::vector<std::string> buttons;  // button texts with their `&`

@@ -135,7 +135,8 @@ void encode_order_value(const VarRef& ref, std::string* out) {
     }
     default: {
       __int128 v = at_scale_10(ref.get().number());
-      unsigned __int128 u = static_cast<unsigned __int128>(v) ^ (static_cast<unsigned __int128>(1) << 127);
+      unsigned __int128 u =
+          static_cast<unsigned __int128>(v) ^ (static_cast<unsigned __int128>(1) << 127);
       append_be(out, u, 16);
       return;
     }

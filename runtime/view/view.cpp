@@ -32,8 +32,7 @@ int field_of(const KeyedFile& file, std::string_view text_name) {
 }
 
 // Compares component field f of two record images the way the key orders them.
-int compare_field(const FieldDecl& f, const unsigned char* a, const unsigned char* b,
-                  bool nocase) {
+int compare_field(const FieldDecl& f, const unsigned char* a, const unsigned char* b, bool nocase) {
   const char* pa = reinterpret_cast<const char*>(a + f.offset);
   const char* pb = reinterpret_cast<const char*>(b + f.offset);
   switch (f.type) {
@@ -121,9 +120,9 @@ bool is_text_type(FieldType t) {
 
 // A pinned key component: which component, and where its value comes from.
 struct PinSource {
-  int component = 0;      // position in the key
-  int expr_node = -1;     // node of the filter / condition giving the value
-  VarRef from;            // or the parent's variable (joins by key)
+  int component = 0;   // position in the key
+  int expr_node = -1;  // node of the filter / condition giving the value
+  VarRef from;         // or the parent's variable (joins by key)
 };
 
 struct Node {
@@ -201,9 +200,8 @@ struct View::Impl {
   Status plan_primary();
   Status choose_pins(Node& n, int group, const Expression& e, uint64_t allowed_groups,
                      bool prefer_exact);
-  std::vector<PinSource> key_pins(KeyedFile& f, int group, const KeyDecl& key,
-                                  const Expression& e, const std::vector<Expression::Term>& terms,
-                                  uint64_t allowed);
+  std::vector<PinSource> key_pins(KeyedFile& f, int group, const KeyDecl& key, const Expression& e,
+                                  const std::vector<Expression::Term>& terms, uint64_t allowed);
   Status compute_bound(Node& n);
   Status start_range(Node& n, bool backward);
   Status read_matches(int n, std::vector<std::vector<int>>* out, bool* ok,
@@ -320,9 +318,8 @@ Status View::Impl::plan_joins() {
         }
       }
       if (from.empty() || from.size() > key.components.size()) {
-        return view_error(store::kInvalidDeclaration,
-                          "View join: no parent fields for key \"" + n.key_name + "\" of " +
-                              d.label);
+        return view_error(store::kInvalidDeclaration, "View join: no parent fields for key \"" +
+                                                          n.key_name + "\" of " + d.label);
       }
       for (size_t c = 0; c < from.size(); ++c) {
         VarRef ref;
@@ -332,17 +329,16 @@ Status View::Impl::plan_joins() {
         } else if (const BoundName* b = names.find(from[c])) {
           ref = b->ref;
         } else {
-          return view_error(kExprUnknownName,
-                            "View join: \"" + from[c] + "\" is not a field of " +
-                                parent.file->decl().label + " nor a bound name");
+          return view_error(kExprUnknownName, "View join: \"" + from[c] + "\" is not a field of " +
+                                                  parent.file->decl().label + " nor a bound name");
         }
         n.pins.push_back(PinSource{static_cast<int>(c), -1, ref});
       }
       n.pinned = static_cast<int>(from.size());
       bool full = n.pinned == static_cast<int>(key.components.size());
       n.use_get = full && key.unique() && !key.opt();
-      n.to_one = n.card == Cardinality::ToOne ||
-                 (n.card == Cardinality::Auto && full && key.unique());
+      n.to_one =
+          n.card == Cardinality::ToOne || (n.card == Cardinality::Auto && full && key.unique());
     } else {
       Result<Expression> e = Expression::Compile(n.condition, names);
       if (!e.ok()) return e.status();
@@ -464,8 +460,8 @@ Status View::Impl::plan_primary() {
     Status s = choose_pins(probe, 0, *filter, 0, true);
     if (!s.ok()) return s;
   }
-  bool all_primary = std::all_of(order.begin(), order.end(),
-                                 [](const OrderComponent& c) { return c.group == 0; });
+  bool all_primary =
+      std::all_of(order.begin(), order.end(), [](const OrderComponent& c) { return c.group == 0; });
   bool same_direction = std::all_of(order.begin(), order.end(), [&](const OrderComponent& c) {
     return c.descending == order[0].descending;
   });
@@ -544,9 +540,9 @@ Status View::Impl::compute_bound(Node& n) {
   Status result;
   for (const PinSource& p : n.pins) {
     VarRef field = f.field(static_cast<size_t>(key.components[p.component]));
-    Value v = p.expr_node >= 0 ? (n.cond ? n.cond->value_of(p.expr_node)
-                                         : filter->value_of(p.expr_node))
-                               : p.from.get();
+    Value v = p.expr_node >= 0
+                  ? (n.cond ? n.cond->value_of(p.expr_node) : filter->value_of(p.expr_node))
+                  : p.from.get();
     Status s = field.set(v);
     if (!s.ok()) result = s;
   }

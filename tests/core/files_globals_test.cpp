@@ -15,18 +15,18 @@ TEST(Globals, EveryGlobalIsBoundUnderItsTextNameWithItsWidth) {
     uint32_t size;
   };
   const Case cases[] = {
-      {"Glo:Manufac", FieldType::String, 36},  {"glo:manufac", FieldType::String, 36},
-      {"GLO:Region", FieldType::String, 36},   {"Glo:BID_ID", FieldType::String, 24},
-      {"Glo:ProdCode", FieldType::String, 14}, {"Glo:LINE_NUM", FieldType::String, 12},
-      {"Glo:MfrRef", FieldType::String, 10},   {"GLO:BidType", FieldType::String, 4},
-      {"Glo:BidPrice", FieldType::String, 3},  {"GLO:TypeSize", FieldType::String, 2},
-      {"Glo:Minority", FieldType::String, 1},  {"Glo:Remarks2", FieldType::String, 65},
-      {"GLO:EmailTo", FieldType::String, 100}, {"GLO:PDFFile", FieldType::String, 128},
-      {"FAX:ToNumber", FieldType::String, 30}, {"FAX:FaxSubject", FieldType::String, 50},
+      {"Glo:Manufac", FieldType::String, 36},   {"glo:manufac", FieldType::String, 36},
+      {"GLO:Region", FieldType::String, 36},    {"Glo:BID_ID", FieldType::String, 24},
+      {"Glo:ProdCode", FieldType::String, 14},  {"Glo:LINE_NUM", FieldType::String, 12},
+      {"Glo:MfrRef", FieldType::String, 10},    {"GLO:BidType", FieldType::String, 4},
+      {"Glo:BidPrice", FieldType::String, 3},   {"GLO:TypeSize", FieldType::String, 2},
+      {"Glo:Minority", FieldType::String, 1},   {"Glo:Remarks2", FieldType::String, 65},
+      {"GLO:EmailTo", FieldType::String, 100},  {"GLO:PDFFile", FieldType::String, 128},
+      {"FAX:ToNumber", FieldType::String, 30},  {"FAX:FaxSubject", FieldType::String, 50},
       {"FAX:Comments", FieldType::String, 200}, {"GLO:Pellam", FieldType::Long, 4},
-      {"EndDate3", FieldType::Long, 4},        {"GlobalResponse", FieldType::Long, 4},
-      {"Landscape", FieldType::Byte, 1},       {"GLO:UseAltOrder", FieldType::Byte, 1},
-      {"FAX:FaxYes", FieldType::Byte, 1},      {"GLO:FaxPages", FieldType::Byte, 1},
+      {"EndDate3", FieldType::Long, 4},         {"GlobalResponse", FieldType::Long, 4},
+      {"Landscape", FieldType::Byte, 1},        {"GLO:UseAltOrder", FieldType::Byte, 1},
+      {"FAX:FaxYes", FieldType::Byte, 1},       {"GLO:FaxPages", FieldType::Byte, 1},
       {"GLO:PDFReport", FieldType::Byte, 1},
   };
   for (const Case& c : cases) {

@@ -22,17 +22,16 @@ TDX_REPORT_TITLE(SHOWSETTINGS, "Show the Settings");
 TDX_REPORT_TITLE(WRITEPAGES, "Write Pages");
 
 extern "C" __attribute__((visibility("default"))) void SHOWSETTINGS(void) {
-  std::string text = "Glo:Manufac=" + Glo::Manufac.str() +
-                     " GLO:Pellam=" + std::to_string(GLO::Pellam) +
-                     " BeginDate1=" + std::to_string(BeginDate1) +
-                     " AFEBase=" + FAX::AFEBase.str() +
-                     " data=" + (fs::exists("MANUF.DAT") ? "yes" : "no");
+  std::string text =
+      "Glo:Manufac=" + Glo::Manufac.str() + " GLO:Pellam=" + std::to_string(GLO::Pellam) +
+      " BeginDate1=" + std::to_string(BeginDate1) + " AFEBase=" + FAX::AFEBase.str() +
+      " data=" + (fs::exists("MANUF.DAT") ? "yes" : "no");
   tdx::ui::message(text, "Settings", tdx::ui::Icon::Information);
   GlobalRequest = kRequestSelectRecord;
   tdx::ui::type_into_keyboard(Glo::Manufac.str());
   MANUFCTRBROWSE();
-  tdx::ui::message("GlobalResponse=" + std::to_string(GlobalResponse) + " brand=" +
-                       MANUF::rec().MANUF_NAME.str(),
+  tdx::ui::message("GlobalResponse=" + std::to_string(GlobalResponse) +
+                       " brand=" + MANUF::rec().MANUF_NAME.str(),
                    "Chosen", tdx::ui::Icon::Information);
 }
 

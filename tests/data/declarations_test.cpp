@@ -21,10 +21,12 @@ TEST(Declarations, EveryFileBuildsWithItsRecordSize) {
     const char* file;
     uint32_t size;
   } cases[] = {
-      {"PRODUCT", "PRODUCT.DAT", 338}, {"MANUF", "MANUF.DAT", 847},     {"DISTRI", "DISTRI.DAT", 777},
-      {"MFRDIST", "MFRDIST.DAT", 84},  {"MDPRODS", "MDPRODS.DAT", 101}, {"PrinMfr", "PrinMfr.tps", 81},
-      {"CusDist", "CusDist.tps", 81},  {"ItmProd", "ItmProd.tps", 93},  {"AWARDLTR", "AWARDLTR.DAT", 62},
-      {"EXTPRLTR", "EXTPRLTR.DAT", 52}, {"FAXHEAD", "FAXHEAD.TPS", 2721},
+      {"PRODUCT", "PRODUCT.DAT", 338},  {"MANUF", "MANUF.DAT", 847},
+      {"DISTRI", "DISTRI.DAT", 777},    {"MFRDIST", "MFRDIST.DAT", 84},
+      {"MDPRODS", "MDPRODS.DAT", 101},  {"PrinMfr", "PrinMfr.tps", 81},
+      {"CusDist", "CusDist.tps", 81},   {"ItmProd", "ItmProd.tps", 93},
+      {"AWARDLTR", "AWARDLTR.DAT", 62}, {"EXTPRLTR", "EXTPRLTR.DAT", 52},
+      {"FAXHEAD", "FAXHEAD.TPS", 2721},
   };
   for (const Case& c : cases) {
     auto d = find_file(c.label);
@@ -122,7 +124,8 @@ TEST(CatalogKeys, BlankCodesDuplicatesAndCase) {
   auto codes = [&](int key) {
     std::string out;
     EXPECT_TRUE(prd.set(key).ok());
-    while (prd.next().ok()) out += "[" + prd.rec().MANUFAC.str() + "/" + prd.rec().PROD_CODE.str() + "]";
+    while (prd.next().ok())
+      out += "[" + prd.rec().MANUFAC.str() + "/" + prd.rec().PROD_CODE.str() + "]";
     return out;
   };
   EXPECT_EQ(codes(PRD::BY_PROD_CODE), "[ACME/P1][Acme/p1]");

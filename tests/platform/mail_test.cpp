@@ -12,7 +12,6 @@
 namespace tdx::platform {
 namespace {
 
-
 SmtpConfig server_at(int port) {
   SmtpConfig c;
   c.server = "127.0.0.1";
@@ -39,7 +38,9 @@ TEST_F(MailTest, DeliversThePdfAttachment) {
   std::string pdf = "%PDF-1.4\n% a small file standing in for a report\n%%EOF\n";
   { std::ofstream(std::string("quote.pdf"), std::ios::binary) << pdf; }
   std::string marker = "quote-" + std::to_string(std::rand());
-  MailMessage m{"", "", "buyer@agency.example", "Pat Buyer", "Bid quote " + marker, "Please find the quote.", {}};
+  MailMessage m{
+      "", "", "buyer@agency.example", "Pat Buyer", "Bid quote " + marker, "Please find the quote.",
+      {}};
   m.attachments.push_back({"quote.pdf", "", ""});
   ASSERT_TRUE(SendMail(local_server(), m).ok());
   std::string got = delivered_with(marker);
@@ -54,8 +55,13 @@ TEST_F(MailTest, DeliversThePdfAttachment) {
 
 TEST_F(MailTest, TypedLineBreaksNeverReachTheHeaders) {
   std::string marker = "inject-" + std::to_string(std::rand());
-  MailMessage m{"", "", "buyer@agency.example", "Pat\r\nBcc: victim@else.example",
-                marker + "\r\nX-Injected: yes", "body", {}};
+  MailMessage m{"",
+                "",
+                "buyer@agency.example",
+                "Pat\r\nBcc: victim@else.example",
+                marker + "\r\nX-Injected: yes",
+                "body",
+                {}};
   ASSERT_TRUE(SendMail(local_server(), m).ok());
   std::string got = delivered_with(marker);
   ASSERT_FALSE(got.empty());
@@ -69,12 +75,18 @@ TEST_F(MailTest, TypedLineBreaksNeverReachTheHeaders) {
 
 TEST_F(MailTest, NonAsciiHeadersAreEncodedWords) {
   std::string marker = "enc-" + std::to_string(std::rand());
-  MailMessage m{"", "", "buyer@agency.example", "Jos\xc3\xa9 M\xc3\xbcller", "Cr\xc3\xa8me",
-                "caf\xc3\xa9 " + marker, {}};
+  MailMessage m{"",
+                "",
+                "buyer@agency.example",
+                "Jos\xc3\xa9 M\xc3\xbcller",
+                "Cr\xc3\xa8me",
+                "caf\xc3\xa9 " + marker,
+                {}};
   ASSERT_TRUE(SendMail(local_server(), m).ok());
   std::string got = delivered_with(marker);
   ASSERT_FALSE(got.empty());
-  EXPECT_NE(got.find("To: =?UTF-8?B?Sm9zw6kgTcO8bGxlcg==?= <buyer@agency.example>"), std::string::npos);
+  EXPECT_NE(got.find("To: =?UTF-8?B?Sm9zw6kgTcO8bGxlcg==?= <buyer@agency.example>"),
+            std::string::npos);
   EXPECT_NE(got.find("Subject: =?UTF-8?B?Q3LDqG1l?="), std::string::npos);
   EXPECT_NE(got.find("caf=C3=A9"), std::string::npos);
 }

@@ -1,10 +1,10 @@
+#include "platform/printer/printer.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "platform/printer/printer.h"
 
 namespace tdx::platform {
 namespace {

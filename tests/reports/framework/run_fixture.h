@@ -15,8 +15,8 @@
 
 #include "core/files.h"
 #include "core/globals.h"
-#include "reports/framework/report_run.h"
 #include "files/standard_messages.h"
+#include "reports/framework/report_run.h"
 #include "runtime/report/layout.h"
 #include "runtime/ui/scripted_frontend.h"
 #include "tests/support/report_kit.h"

@@ -10,9 +10,9 @@ TEST(Value, ComparesLikeTheRuntime) {
     Value a, b;
     int want;
   } cases[] = {
-      {Value("ACME  "), Value("ACME"), 0},  {Value("A"), Value("B"), -1},
-      {Value(12), Value("12.00"), 0},       {Value("abc"), Value(0), 0},  // a non-number is 0
-      {Value(Decimal(5)), Value(2.5), 1},   {Value(" 7 "), Value(10), -1},
+      {Value("ACME  "), Value("ACME"), 0}, {Value("A"), Value("B"), -1},
+      {Value(12), Value("12.00"), 0},      {Value("abc"), Value(0), 0},  // a non-number is 0
+      {Value(Decimal(5)), Value(2.5), 1},  {Value(" 7 "), Value(10), -1},
   };
   for (const auto& c : cases) {
     int got = compare_values(c.a, c.b);

@@ -11,10 +11,13 @@ TEST(Date, DayNumbersAroundTheCenturies) {
     Ymd ymd;
   } cases[] = {
       // Day 4 is 1 January 1801, so day 1 is 29 December 1800 (the day count starts on the 28th).
-      {1, {1800, 12, 29}},   {3, {1800, 12, 31}},   {4, {1801, 1, 1}},     {62, {1801, 2, 28}},
-      {63, {1801, 3, 1}},    {36162, {1899, 12, 31}}, {36163, {1900, 1, 1}}, {36221, {1900, 2, 28}},
+      {1, {1800, 12, 29}},     {3, {1800, 12, 31}},
+      {4, {1801, 1, 1}},       {62, {1801, 2, 28}},
+      {63, {1801, 3, 1}},      {36162, {1899, 12, 31}},
+      {36163, {1900, 1, 1}},   {36221, {1900, 2, 28}},
       {36222, {1900, 3, 1}},  // 1900 is no leap year
-      {72686, {1999, 12, 31}}, {72687, {2000, 1, 1}}, {72746, {2000, 2, 29}},  // 2000 is one
+      {72686, {1999, 12, 31}}, {72687, {2000, 1, 1}},
+      {72746, {2000, 2, 29}},  // 2000 is one
       {72747, {2000, 3, 1}},
   };
   for (const auto& c : cases) {
@@ -27,7 +30,7 @@ TEST(Date, RollsOverLikeTheRuntime) {
   EXPECT_EQ(make_date(13, 1, 2000), make_date(1, 1, 2001));
   EXPECT_EQ(make_date(3, 0, 2000), make_date(2, 29, 2000));
   EXPECT_EQ(make_date(0, 1, 2000), make_date(12, 1, 1999));
-  EXPECT_EQ(day_of_week(make_date(1, 1, 1801)), 4);  // a Thursday
+  EXPECT_EQ(day_of_week(make_date(1, 1, 1801)), 4);    // a Thursday
   EXPECT_EQ(day_of_week(make_date(12, 11, 2026)), 5);  // a Friday
 }
 

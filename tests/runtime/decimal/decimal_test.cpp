@@ -17,8 +17,10 @@ TEST(Decimal, ParseAndPrint) {
   struct Case {
     const char* in;
     const char* out;
-  } cases[] = {{"0", "0"},     {"12.50", "12.50"}, {"-0.05", "-0.05"}, {" +7 ", "7"},
-               {".5", "0.5"},  {"007.10", "7.10"}, {"-12", "-12"},     {"123456789012345678.25", "123456789012345678.25"}};
+  } cases[] = {{"0", "0"},         {"12.50", "12.50"},
+               {"-0.05", "-0.05"}, {" +7 ", "7"},
+               {".5", "0.5"},      {"007.10", "7.10"},
+               {"-12", "-12"},     {"123456789012345678.25", "123456789012345678.25"}};
   for (const auto& c : cases) EXPECT_EQ(D(c.in).ToString(), c.out) << c.in;
   for (const char* bad : {"", "-", ".", "1,234.5", "12a", "1.2.3", "--1"}) {
     EXPECT_FALSE(Decimal::Parse(bad).ok()) << bad;
@@ -44,15 +46,23 @@ TEST(Decimal, FitRoundsHalfAwayFromZeroAndReportsOverflow) {
     const char* want;  // nullptr: overflow
   } cases[] = {
       // DECIMAL(7,2): five integer digits.
-      {"99999.99", 7, 2, "99999.99"},  {"99999.994", 7, 2, "99999.99"},
-      {"99999.995", 7, 2, nullptr},    {"-99999.995", 7, 2, nullptr},
-      {"100000", 7, 2, nullptr},       {"0.005", 7, 2, "0.01"},
-      {"-0.005", 7, 2, "-0.01"},       {"-0.004", 7, 2, "0.00"},
-      {"12.345", 7, 2, "12.35"},       {"-12.345", 7, 2, "-12.35"},
+      {"99999.99", 7, 2, "99999.99"},
+      {"99999.994", 7, 2, "99999.99"},
+      {"99999.995", 7, 2, nullptr},
+      {"-99999.995", 7, 2, nullptr},
+      {"100000", 7, 2, nullptr},
+      {"0.005", 7, 2, "0.01"},
+      {"-0.005", 7, 2, "-0.01"},
+      {"-0.004", 7, 2, "0.00"},
+      {"12.345", 7, 2, "12.35"},
+      {"-12.345", 7, 2, "-12.35"},
       // DECIMAL(11,4): seven integer digits.
-      {"9999999.9999", 11, 4, "9999999.9999"}, {"9999999.99995", 11, 4, nullptr},
-      {"10000000", 11, 4, nullptr},    {"1.23455", 11, 4, "1.2346"},
-      {"-1.23445", 11, 4, "-1.2345"},  {"0", 11, 4, "0.0000"},
+      {"9999999.9999", 11, 4, "9999999.9999"},
+      {"9999999.99995", 11, 4, nullptr},
+      {"10000000", 11, 4, nullptr},
+      {"1.23455", 11, 4, "1.2346"},
+      {"-1.23445", 11, 4, "-1.2345"},
+      {"0", 11, 4, "0.0000"},
   };
   for (const auto& c : cases) {
     auto r = D(c.in).Fit(c.d, c.p);
@@ -69,16 +79,17 @@ TEST(Decimal, FitRoundsHalfAwayFromZeroAndReportsOverflow) {
 TEST(Decimal, PackedRoundTripsAndEncoding) {
   unsigned char buf[8];
   ASSERT_TRUE(D("12.34").Pack(7, 2, buf).ok());
-  EXPECT_EQ(std::vector<unsigned char>(buf, buf + 4), (std::vector<unsigned char>{0x00, 0x01, 0x23, 0x4C}));
+  EXPECT_EQ(std::vector<unsigned char>(buf, buf + 4),
+            (std::vector<unsigned char>{0x00, 0x01, 0x23, 0x4C}));
   ASSERT_TRUE(D("-0.05").Pack(7, 2, buf).ok());
-  EXPECT_EQ(std::vector<unsigned char>(buf, buf + 4), (std::vector<unsigned char>{0x00, 0x00, 0x00, 0x5D}));
+  EXPECT_EQ(std::vector<unsigned char>(buf, buf + 4),
+            (std::vector<unsigned char>{0x00, 0x00, 0x00, 0x5D}));
 
   struct Case {
     const char* v;
     int d, p;
-  } cases[] = {{"99999.99", 7, 2},      {"-99999.99", 7, 2}, {"0", 7, 2},
-               {"9999999.9999", 11, 4}, {"-0.0001", 11, 4},  {"1234567890", 10, 0},
-               {"-42", 10, 0},          {"0.5", 1, 1}};
+  } cases[] = {{"99999.99", 7, 2}, {"-99999.99", 7, 2},   {"0", 7, 2},    {"9999999.9999", 11, 4},
+               {"-0.0001", 11, 4}, {"1234567890", 10, 0}, {"-42", 10, 0}, {"0.5", 1, 1}};
   for (const auto& c : cases) {
     ASSERT_EQ(Decimal::PackedSize(c.d), static_cast<size_t>(c.d / 2 + 1));
     ASSERT_TRUE(D(c.v).Pack(c.d, c.p, buf).ok()) << c.v;

@@ -64,8 +64,8 @@ inline std::string make_backoffice(bool postgres, const std::string& layout, std
   std::string tag = std::to_string(getpid()) + "_" + layout;
   if (!postgres) {
     std::string file = workdir() + "/bo_" + tag + ".db";
-    std::string cmd = generator() + " --sqlite '" + file + "' --items-layout " + layout +
-                      " 2>/dev/null";
+    std::string cmd =
+        generator() + " --sqlite '" + file + "' --items-layout " + layout + " 2>/dev/null";
     if (std::system(cmd.c_str()) != 0) {
       *error = "generator failed: " + cmd;
       return "";

@@ -31,12 +31,9 @@ std::shared_ptr<const SqlTableDecl> must(Result<std::shared_ptr<const SqlTableDe
 // Columns the tests look at; a declaration need not name every column of the table.
 std::shared_ptr<const SqlTableDecl> principal_decl() {
   static const SqlColumnSpec cols[] = {
-      {"AUTOID", FT::Long},
-      {"IDCODE", FT::String, 10, 0, 0, "CODE"},
-      {"NAME", FT::String, 35},
-      {"ADR2", FT::String, 35},
-      {"TERMS_CODE", FT::Long},
-      {"DFLT_CM_RATE", FT::Decimal, 0, 11, 4},
+      {"AUTOID", FT::Long},        {"IDCODE", FT::String, 10, 0, 0, "CODE"},
+      {"NAME", FT::String, 35},    {"ADR2", FT::String, 35},
+      {"TERMS_CODE", FT::Long},    {"DFLT_CM_RATE", FT::Decimal, 0, 11, 4},
       {"EMAIL", FT::CString, 101},
   };
   return must(build_sql_table("Principal", "Principal", "PRN1", cols));
@@ -44,9 +41,15 @@ std::shared_ptr<const SqlTableDecl> principal_decl() {
 
 std::shared_ptr<const SqlTableDecl> prices_decl() {
   static const SqlColumnSpec cols[] = {
-      {"AUTOID", FT::Long},          {"PRN_CODE", FT::String, 10}, {"PRC_LIST_NBR", FT::String, 16},
-      {"ITM_CODE", FT::String, 15},  {"CST_CODE", FT::String, 10}, {"START_DATE", FT::Long},
-      {"PRICE1", FT::Decimal, 0, 11, 4}, {"BRACKET_ID1", FT::String, 3}, {"USERID", FT::String, 10},
+      {"AUTOID", FT::Long},
+      {"PRN_CODE", FT::String, 10},
+      {"PRC_LIST_NBR", FT::String, 16},
+      {"ITM_CODE", FT::String, 15},
+      {"CST_CODE", FT::String, 10},
+      {"START_DATE", FT::Long},
+      {"PRICE1", FT::Decimal, 0, 11, 4},
+      {"BRACKET_ID1", FT::String, 3},
+      {"USERID", FT::String, 10},
   };
   static const SqlKeySpec keys[] = {
       {"AUTOKEY", "AUTOID,USERID", kKeyPrimary | kKeyNocase},
@@ -58,11 +61,12 @@ std::shared_ptr<const SqlTableDecl> prices_decl() {
 }
 
 std::shared_ptr<const SqlTableDecl> items_decl(bool current) {
-  std::vector<SqlColumnSpec> cols = {{"AUTOID", FT::Long},
-                                     {"PRIN_CODE", FT::String, 10},
-                                     {"IDCODE", FT::String, 15, 0, 0, "CODE"},
-                                     {"UPC", FT::String, current ? 14u : 12u},
-                                     {"CUBE", FT::Decimal, 0, 11, 3, current ? "CubeSize" : nullptr}};
+  std::vector<SqlColumnSpec> cols = {
+      {"AUTOID", FT::Long},
+      {"PRIN_CODE", FT::String, 10},
+      {"IDCODE", FT::String, 15, 0, 0, "CODE"},
+      {"UPC", FT::String, current ? 14u : 12u},
+      {"CUBE", FT::Decimal, 0, 11, 3, current ? "CubeSize" : nullptr}};
   if (current) {
     cols.push_back({"KOSHER", FT::Long});
     cols.push_back({"MODIFIEDBY", FT::String, 10});
@@ -152,12 +156,14 @@ TEST_P(SqlLayerTest, ReadsDeclaredColumnsInTableOrder) {
   }
   EXPECT_EQ(s.code(), store::kRecordNotAvailable);
   ASSERT_EQ(rows.size(), 40u);
-  const std::vector<std::string> first_codes = {"ACME", "ACME2",  "ACME3", "OKE'EFE",
-                                                "CAFE", "LODZ",   "NULLS", "lower"};
+  const std::vector<std::string> first_codes = {"ACME", "ACME2", "ACME3", "OKE'EFE",
+                                                "CAFE", "LODZ",  "NULLS", "lower"};
   for (size_t i = 0; i < first_codes.size(); ++i) EXPECT_EQ(rows[i].code, first_codes[i]);
 
   EXPECT_EQ(rows[4].name, "Caf\xe9 Cr\xe8me Brands");
-  EXPECT_EQ(rows[5].name, "?\xf3" "d? Pierogi");  // L with stroke and z with acute have no form
+  EXPECT_EQ(rows[5].name,
+            "?\xf3"
+            "d? Pierogi");  // L with stroke and z with acute have no form
   EXPECT_EQ(rows[0].terms, 1);
   EXPECT_EQ(rows[1].adr2, std::string("Suite 5") + std::string(28, ' '));  // padded to 35
 
@@ -196,8 +202,7 @@ TEST_P(SqlLayerTest, OpenRefusesMissingColumnsAndTables) {
     int code;
   } cases[] = {
       {"current declaration, current table", &current, true, 0},
-      {"older declaration, current table (no column CUBE)", &current, false,
-       store::kInvalidFile},
+      {"older declaration, current table (no column CUBE)", &current, false, store::kInvalidFile},
       {"current declaration, older table (no KOSHER ...)", &older, true, store::kInvalidFile},
       {"older declaration, older table", &older, false, 0},
   };
@@ -227,8 +232,8 @@ TEST_P(SqlLayerTest, OpenRefusesMissingColumnsAndTables) {
 TEST_P(SqlLayerTest, OpenFailsWithoutAWorkingConnection) {
   std::string bad = postgres() ? sqltest::pg_base() + ";Uid=nobody_here;Pwd={wrong}"
                                : "DRIVER=SQLite3;Database=/nonexistent/folder/bo.db";
-  for (const std::string& conn : {std::string(), std::string("   "), bad,
-                                  std::string("DRIVER=No Such Driver;Database=x")}) {
+  for (const std::string& conn :
+       {std::string(), std::string("   "), bad, std::string("DRIVER=No Such Driver;Database=x")}) {
     SqlTable prn(principal_decl());
     Status s = prn.Open(conn);
     EXPECT_FALSE(s.ok()) << "'" << conn << "'";
@@ -343,8 +348,7 @@ TEST_P(SqlLayerTest, StatementsBindCodesAsParameters) {
   std::string conn = backoffice();
   SqlTable con(contacts_decl());
   ASSERT_TRUE(con.Open(conn).ok());
-  const char* kContact =
-      "select * from contacts where org_type='PR' and org_code=? and code=?";
+  const char* kContact = "select * from contacts where org_type='PR' and org_code=? and code=?";
   struct Case {
     const char* org;
     const char* code;
@@ -382,7 +386,8 @@ TEST_P(SqlLayerTest, StatementsBindCodesAsParameters) {
   struct Terms {
     long long code;
     const char* description;
-  } terms[] = {{1, "Net 30 Days"}, {5, "Cash on Delivery Terms Apply"}, {99, nullptr}, {0, nullptr}};
+  } terms[] = {
+      {1, "Net 30 Days"}, {5, "Cash on Delivery Terms Apply"}, {99, nullptr}, {0, nullptr}};
   for (const Terms& t : terms) {
     // The terms code is a LONG written as text, as the statement compares it with text.
     Value params[] = {Value(Value(Decimal(t.code)).text())};

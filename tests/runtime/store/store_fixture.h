@@ -16,8 +16,8 @@ namespace tdx::store::testing {
 inline std::shared_ptr<const FileDecl> item_decl(std::string file = "ITEM.DAT",
                                                  bool code_unique = true, int record = 48) {
   static const FieldSpec fields[] = {
-      {"NAME", FieldType::String, 0, 20},      {"CODE", FieldType::String, 20, 10},
-      {"QTY", FieldType::Long, 30, 4},         {"PRICE", FieldType::Decimal, 34, 0, 7, 2},
+      {"NAME", FieldType::String, 0, 20},   {"CODE", FieldType::String, 20, 10},
+      {"QTY", FieldType::Long, 30, 4},      {"PRICE", FieldType::Decimal, 34, 0, 7, 2},
       {"NOTE", FieldType::CString, 38, 10},
   };
   static const MemoSpec memos[] = {{"NOTES", 100}};
@@ -27,8 +27,8 @@ inline std::shared_ptr<const FileDecl> item_decl(std::string file = "ITEM.DAT",
       {"BY_NAME_CODE", "NAME,CODE", kDup},
       {"BY_QTY", "ITM:QTY", kDup},
   };
-  auto d = build_decl("ITEM", std::move(file), "ITM", static_cast<uint32_t>(record), fields,
-                      memos, keys);
+  auto d = build_decl("ITEM", std::move(file), "ITM", static_cast<uint32_t>(record), fields, memos,
+                      keys);
   return d.ok() ? *d : nullptr;
 }
 

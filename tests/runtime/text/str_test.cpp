@@ -50,7 +50,7 @@ TEST(StringFunctions, TableOfCases) {
     long start, len;
     const char* want;
   } subs[] = {{"ABCDEF", 1, 3, "ABC"}, {"ABCDEF", 4, 10, "DEF"}, {"ABCDEF", 7, 1, ""},
-              {"ABCDEF", 0, 2, "A"},   {"ABCDEF", 2, 0, ""},    {"", 1, 5, ""}};
+              {"ABCDEF", 0, 2, "A"},   {"ABCDEF", 2, 0, ""},     {"", 1, 5, ""}};
   for (const auto& c : subs) EXPECT_EQ(sub(c.s, c.start, c.len), c.want) << c.s << " " << c.start;
   EXPECT_EQ(instring("CD", "ABCDEF"), 3);
   EXPECT_EQ(instring("X", "ABCDEF"), 0);
@@ -67,7 +67,11 @@ TEST(Cp1252, RoundTripsEveryByte) {
 
 TEST(Cp1252, UnmappableBecomesOneQuestionMark) {
   // A CJK character, an emoji and a stray continuation byte each become exactly one '?'.
-  EXPECT_EQ(utf8_to_cp1252("a\xe4\xb8\xad" "b\xf0\x9f\x98\x80" "c\x80" "d"), "a?b?c?d");
+  EXPECT_EQ(utf8_to_cp1252("a\xe4\xb8\xad"
+                           "b\xf0\x9f\x98\x80"
+                           "c\x80"
+                           "d"),
+            "a?b?c?d");
   // A truncated sequence at the end of the text.
   EXPECT_EQ(utf8_to_cp1252("ab\xc3"), "ab?");
   EXPECT_EQ(utf8_to_cp1252("caf\xc3\xa9"), "caf\xe9");

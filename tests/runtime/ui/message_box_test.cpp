@@ -1,8 +1,9 @@
 // Message boxes: every button list the system uses maps the button pressed to its number, and
 // the standard buttons map to their flags.
+#include "runtime/ui/message_box.h"
+
 #include <gtest/gtest.h>
 
-#include "runtime/ui/message_box.h"
 #include "runtime/ui/scripted_frontend.h"
 
 namespace tdx::ui {
@@ -16,12 +17,18 @@ struct ListCase {
 
 TEST(MessageBox, ButtonListAnswersAreNumberedFromOne) {
   const ListCase cases[] = {
-      {"&Yes|&No|&Cancel", "Yes", 1},  {"&Yes|&No|&Cancel", "No", 2},
-      {"&Yes|&No|&Cancel", "Cancel", 3}, {"&No|&Yes", "No", 1},
-      {"&No|&Yes", "Yes", 2},          {"&No|&Yes|&Ignore", "No", 1},
-      {"&No|&Yes|&Ignore", "Yes", 2},  {"&No|&Yes|&Ignore", "Ignore", 3},
-      {"&Ok", "Ok", 1},                {"&Ok", "&ok", 1},
-      {"&No|&Yes|&Ignore", "#3", 3},   {"DEL && FOB|Other", "DEL & FOB", 1},
+      {"&Yes|&No|&Cancel", "Yes", 1},
+      {"&Yes|&No|&Cancel", "No", 2},
+      {"&Yes|&No|&Cancel", "Cancel", 3},
+      {"&No|&Yes", "No", 1},
+      {"&No|&Yes", "Yes", 2},
+      {"&No|&Yes|&Ignore", "No", 1},
+      {"&No|&Yes|&Ignore", "Yes", 2},
+      {"&No|&Yes|&Ignore", "Ignore", 3},
+      {"&Ok", "Ok", 1},
+      {"&Ok", "&ok", 1},
+      {"&No|&Yes|&Ignore", "#3", 3},
+      {"DEL && FOB|Other", "DEL & FOB", 1},
   };
   for (const auto& c : cases) {
     ScriptedFrontend fe;

@@ -11,8 +11,8 @@ namespace {
 
 using testing::D;
 using testing::Log;
-using testing::OptionVars;
 using testing::option_window;
+using testing::OptionVars;
 using testing::run_loop;
 
 // Loads a script, sets it as the frontend and fails the test on a script error.
@@ -27,8 +27,8 @@ struct Scripted {
 
 TEST(Window, ValueThatDoesNotFitIsRejectedAndFocusStays) {
   Scripted sc(
-      "type LOC:DXMOVE 3\n"          // outside -1..2.5
-      "type LOC:DXMOVE 1.234\n"      // more decimals than @n-6.2 keeps
+      "type LOC:DXMOVE 3\n"             // outside -1..2.5
+      "type LOC:DXMOVE 1.234\n"         // more decimals than @n-6.2 keeps
       "type ?Glo:BID_ID ABCDEFGHIJK\n"  // 11 characters into @s10
       "type LOC:DXMOVE 1.5\n"
       "press Cancel\n");
@@ -269,11 +269,11 @@ TEST(Window, AcceptAllPassRunsEveryControlThenCompletes) {
     if (pass == 2 && ev.is(EventKind::Accepted, "?LOC:DXMOVE")) w.select("?LOC:DXMOVE");
   });
   EXPECT_TRUE(in_pass_seen);
-  EXPECT_EQ(log, (Log{"open-window", "accepted ?Print", "accepted ?Glo:BID_ID",
-                      "accepted ?LOC:DXMOVE", "accepted ?Glo:Minority", "accepted ?PrintBids",
-                      "accepted ?Glo:Remarks", "completed",
-                      "accepted ?Print", "accepted ?Glo:BID_ID", "accepted ?LOC:DXMOVE",
-                      "selected ?LOC:DXMOVE", "accepted ?Cancel", "close-window"}));
+  EXPECT_EQ(log,
+            (Log{"open-window", "accepted ?Print", "accepted ?Glo:BID_ID", "accepted ?LOC:DXMOVE",
+                 "accepted ?Glo:Minority", "accepted ?PrintBids", "accepted ?Glo:Remarks",
+                 "completed", "accepted ?Print", "accepted ?Glo:BID_ID", "accepted ?LOC:DXMOVE",
+                 "selected ?LOC:DXMOVE", "accepted ?Cancel", "close-window"}));
 }
 
 TEST(Window, CheckBoxesOptionGroupsAndSpinsStoreTheirValues) {
@@ -379,7 +379,8 @@ TEST(Window, ListRowsDoubleClickAndScroll) {
   Event ev;
   while (win.accept(ev)) {
     std::string s = event_kind_name(ev.kind);
-    if (ev.is(EventKind::Scroll)) s += ev.scroll == ScrollKind::PageDown ? " pgdn" : " drag " + std::to_string(ev.drag_percent);
+    if (ev.is(EventKind::Scroll))
+      s += ev.scroll == ScrollKind::PageDown ? " pgdn" : " drag " + std::to_string(ev.drag_percent);
     if (ev.key == Key::MouseLeft2) s += " double";
     log.push_back(s);
     if (ev.label == "?Browse") rows.push_back(win.list_selection("?Browse"));
@@ -394,9 +395,14 @@ TEST(Window, ListRowsDoubleClickAndScroll) {
 TEST(Window, PressesOfAFramesToolbarComeToTheWindowThatUsesThem) {
   Scripted sc("press 2004\npress ?TbPrior\npress Close\n");
   WindowDef frame_def = WindowBuilder("Tendix", 400, 300)
-                            .button("?TbLast", "", {0, 0, 10, 10}).id(2004).disabled()
-                            .button("?TbPrior", "", {10, 0, 10, 10}).id(2007).disabled()
-                            .button("?TbHelp", "", {20, 0, 10, 10}).id(2012)
+                            .button("?TbLast", "", {0, 0, 10, 10})
+                            .id(2004)
+                            .disabled()
+                            .button("?TbPrior", "", {10, 0, 10, 10})
+                            .id(2007)
+                            .disabled()
+                            .button("?TbHelp", "", {20, 0, 10, 10})
+                            .id(2012)
                             .build();
   Window frame(frame_def);
   ASSERT_TRUE(frame.open().ok());

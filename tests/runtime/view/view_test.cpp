@@ -1,5 +1,7 @@
 // Views over small bid files declared here: order texts with joined components, inner and
 // outer joins, joins by condition side by side, key ranges, saved positions, bad texts.
+#include "runtime/view/view.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,7 +15,6 @@
 #include "runtime/store/keyed_file.h"
 #include "runtime/text/str.h"
 #include "runtime/view/sorter.h"
-#include "runtime/view/view.h"
 
 namespace tdx::view {
 namespace {
@@ -58,22 +59,19 @@ struct Files {
                      {{"BID_ID", FieldType::String, 0, 24},
                       {"BID_AGENCY", FieldType::String, 24, 36},
                       {"MINIOR_BID", FieldType::String, 60, 1}},
-                     {},
-                     {{"BY_BID_ID", "BID_ID", store::kUnique | store::kNocase}})};
-  KeyedFile age{decl("AGENCY", "AGE", 40,
-                     {{"AGENCY_NAME", FieldType::String, 0, 36},
-                      {"TYPE_SIZE", FieldType::String, 36, 2}},
-                     {},
-                     {{"BY_AGENCY", "AGENCY_NAME", store::kUnique | store::kNocase}})};
+                     {}, {{"BY_BID_ID", "BID_ID", store::kUnique | store::kNocase}})};
+  KeyedFile age{
+      decl("AGENCY", "AGE", 40,
+           {{"AGENCY_NAME", FieldType::String, 0, 36}, {"TYPE_SIZE", FieldType::String, 36, 2}}, {},
+           {{"BY_AGENCY", "AGENCY_NAME", store::kUnique | store::kNocase}})};
   KeyedFile cob{decl("COMPBID", "COB", 80,
                      {{"BID_ID", FieldType::String, 0, 24},
                       {"LINE_NUM", FieldType::String, 24, 12},
                       {"MANUFAC", FieldType::String, 36, 36},
                       {"AWARD_FLAG", FieldType::String, 72, 1}},
-                     {},
-                     {{"BY_ID_LINE", "BID_ID,LINE_NUM", store::kDup | store::kNocase}})};
-  KeyedFile awa{decl("AWARDLTR", "AWA", 40, {{"AGENCY", FieldType::String, 0, 36}},
-                     {{"LETTER", 200}}, {})};
+                     {}, {{"BY_ID_LINE", "BID_ID,LINE_NUM", store::kDup | store::kNocase}})};
+  KeyedFile awa{
+      decl("AWARDLTR", "AWA", 40, {{"AGENCY", FieldType::String, 0, 36}}, {{"LETTER", 200}}, {})};
 
   std::vector<KeyedFile*> all() { return {&pro, &spe, &hea, &age, &cob, &awa}; }
 };
@@ -99,13 +97,18 @@ class ViewTest : public ::testing::Test {
   }
   void pro(const char* bid, const char* line, const char* manufac, const char* code,
            const char* award = "N", int quan = 0) {
-    add(files_.pro, {{"BID_ID", bid}, {"LINE_NUM", line}, {"MANUFAC", manufac},
-                     {"PBCODE", code}, {"AWARD_FLAG", award}, {"QUAN", quan}},
+    add(files_.pro,
+        {{"BID_ID", bid},
+         {"LINE_NUM", line},
+         {"MANUFAC", manufac},
+         {"PBCODE", code},
+         {"AWARD_FLAG", award},
+         {"QUAN", quan}},
         code);
   }
   void spe(const char* bid, const char* line, int alt_seq, int branded = 0) {
-    add(files_.spe, {{"BID_ID", bid}, {"LINE_NUM", line}, {"ALT_SEQ", alt_seq},
-                     {"BRANDED", branded}});
+    add(files_.spe,
+        {{"BID_ID", bid}, {"LINE_NUM", line}, {"ALT_SEQ", alt_seq}, {"BRANDED", branded}});
   }
   void hea(const char* bid, const char* agency, const char* minority = "N") {
     add(files_.hea, {{"BID_ID", bid}, {"BID_AGENCY", agency}, {"MINIOR_BID", minority}});
@@ -114,8 +117,8 @@ class ViewTest : public ::testing::Test {
     add(files_.age, {{"AGENCY_NAME", name}, {"TYPE_SIZE", ts}});
   }
   void cob(const char* bid, const char* line, const char* manufac, const char* award) {
-    add(files_.cob, {{"BID_ID", bid}, {"LINE_NUM", line}, {"MANUFAC", manufac},
-                     {"AWARD_FLAG", award}});
+    add(files_.cob,
+        {{"BID_ID", bid}, {"LINE_NUM", line}, {"MANUFAC", manufac}, {"AWARD_FLAG", award}});
   }
 
   // Each row as "field|field|..." from the given text names, read to the end.
@@ -176,11 +179,11 @@ TEST_F(ViewTest, OrderTextWithJoinedComponentsAndInnerJoin) {
   EXPECT_EQ(v.plan().pinned, 1);  // only bid B1's lines are read
   // Brand by brand; within a brand by the specification's alternate sequence. Line 3 has no
   // specification line and the join is inner: it is not returned.
-  EXPECT_EQ(rows(v, {"PRO:MANUFAC", "SPE:ALT_SEQ", "PRO:LINE_NUM", "PRO:PBCODE", "HEA:BID_AGENCY",
-                     "PRO:COMMENTS"}),
-            (std::vector<std::string>{"ACME|1|2|A1|CITY SCHOOLS|A1", "ACME|2|1|A2|CITY SCHOOLS|A2",
-                                      "BETA|1|2|B1|CITY SCHOOLS|B1",
-                                      "BETA|2|1|B2|CITY SCHOOLS|B2"}));
+  EXPECT_EQ(
+      rows(v, {"PRO:MANUFAC", "SPE:ALT_SEQ", "PRO:LINE_NUM", "PRO:PBCODE", "HEA:BID_AGENCY",
+               "PRO:COMMENTS"}),
+      (std::vector<std::string>{"ACME|1|2|A1|CITY SCHOOLS|A1", "ACME|2|1|A2|CITY SCHOOLS|A2",
+                                "BETA|1|2|B1|CITY SCHOOLS|B1", "BETA|2|1|B2|CITY SCHOOLS|B2"}));
   // The same order without a usable pin (CLIP keeps the meaning, hides the equality) reads the
   // whole file and gives the same rows.
   View w(files_.pro, names_);
@@ -223,21 +226,45 @@ TEST_F(ViewTest, KeyOrderReadsOnlyThePinnedRangeBothWays) {
     std::vector<std::string> rows;
   };
   const Case cases[] = {
-      {"+PRO:BID_ID,+PRO:LINE_NUM", "PRO:BID_ID = Glo:BID_ID", false, 1, false,
+      {"+PRO:BID_ID,+PRO:LINE_NUM",
+       "PRO:BID_ID = Glo:BID_ID",
+       false,
+       1,
+       false,
        {"B1|1|A2", "B1|1|B2", "B1|2|B1", "B1|2|A1", "B1|3|A3"}},
-      {"-PRO:BID_ID,-PRO:LINE_NUM", "PRO:BID_ID = Glo:BID_ID", false, 1, true,
+      {"-PRO:BID_ID,-PRO:LINE_NUM",
+       "PRO:BID_ID = Glo:BID_ID",
+       false,
+       1,
+       true,
        {"B1|3|A3", "B1|2|A1", "B1|2|B1", "B1|1|B2", "B1|1|A2"}},
       // Pinned components drop out of the order: the line number continues the key.
-      {"+PRO:LINE_NUM", "pro:bid_id = Glo:BID_ID and PRO:MANUFAC = 'ACME'", false, 1, false,
+      {"+PRO:LINE_NUM",
+       "pro:bid_id = Glo:BID_ID and PRO:MANUFAC = 'ACME'",
+       false,
+       1,
+       false,
        {"B1|1|A2", "B1|2|A1", "B1|3|A3"}},
       // A key of the order's very components: equal bid ids come as added.
-      {"+PRO:BID_ID", "", false, 0, false,
+      {"+PRO:BID_ID",
+       "",
+       false,
+       0,
+       false,
        {"B1|2|B1", "B1|1|A2", "B1|2|A1", "B1|3|A3", "B1|1|B2", "B2|1|A9"}},
       // Mixed directions cannot be read through a key.
-      {"+PRO:BID_ID,-PRO:LINE_NUM", "PRO:BID_ID = Glo:BID_ID", true, 1, false,
+      {"+PRO:BID_ID,-PRO:LINE_NUM",
+       "PRO:BID_ID = Glo:BID_ID",
+       true,
+       1,
+       false,
        {"B1|3|A3", "B1|2|B1", "B1|2|A1", "B1|1|A2", "B1|1|B2"}},
       // Equal order values keep the order the records were added.
-      {"+PRO:MANUFAC", "", true, 0, false,
+      {"+PRO:MANUFAC",
+       "",
+       true,
+       0,
+       false,
        {"B2|1|A9", "B1|1|A2", "B1|2|A1", "B1|3|A3", "B1|2|B1", "B1|1|B2"}},
   };
   glo_bid_ = "b1";  // the key is NOCASE, the filter is not: no row may come from the range alone
@@ -295,11 +322,11 @@ TEST_F(ViewTest, SideBySideJoinsByConditionAreReadInStep) {
       "HEA:MINIOR_BID = 'Y'");
   ASSERT_TRUE(v.open().ok());
   EXPECT_EQ(v.plan().pinned, 1);
-  EXPECT_EQ(rows(v, {"SPE:LINE_NUM", "HEA:BID_AGENCY", "AGE:TYPE_SIZE", "PRO:PBCODE",
-                     "COB:MANUFAC"}),
-            (std::vector<std::string>{"1|CITY SCHOOLS|LG|A1|", "2|CITY SCHOOLS|LG||ZETA",
-                                      "3|CITY SCHOOLS|LG|A3|ZETA", "4|CITY SCHOOLS|LG|A4|ZETA",
-                                      "4|CITY SCHOOLS|LG||OMEGA"}));
+  EXPECT_EQ(
+      rows(v, {"SPE:LINE_NUM", "HEA:BID_AGENCY", "AGE:TYPE_SIZE", "PRO:PBCODE", "COB:MANUFAC"}),
+      (std::vector<std::string>{"1|CITY SCHOOLS|LG|A1|", "2|CITY SCHOOLS|LG||ZETA",
+                                "3|CITY SCHOOLS|LG|A3|ZETA", "4|CITY SCHOOLS|LG|A4|ZETA",
+                                "4|CITY SCHOOLS|LG||OMEGA"}));
 }
 
 TEST_F(ViewTest, SavedPositionSurvivesReadsOfTheSameFiles) {
@@ -313,8 +340,8 @@ TEST_F(ViewTest, SavedPositionSurvivesReadsOfTheSameFiles) {
     ASSERT_EQ(v.plan().sorted, sorted);
     ASSERT_TRUE(v.next().ok());
     ASSERT_TRUE(v.next().ok());
-    std::vector<const char*> f = {"PRO:BID_ID", "PRO:LINE_NUM", "PRO:PBCODE", "SPE:ALT_SEQ",
-                                  "HEA:BID_AGENCY", "PRO:COMMENTS"};
+    std::vector<const char*> f = {"PRO:BID_ID",  "PRO:LINE_NUM",   "PRO:PBCODE",
+                                  "SPE:ALT_SEQ", "HEA:BID_AGENCY", "PRO:COMMENTS"};
     std::string here = current(f);
     ViewPosition pos = v.save_position();
     // A history read: another line of the same files, through other keys.
@@ -347,7 +374,8 @@ TEST_F(ViewTest, PreviousStepsBackAcrossRowsAndFromTheEnd) {
   std::string trail;
   auto step = [&](bool forward) {
     Status s = forward ? v.next() : v.previous();
-    trail += s.ok() ? current(f) : std::string(s.code() == store::kRecordNotAvailable ? "end" : "err");
+    trail +=
+        s.ok() ? current(f) : std::string(s.code() == store::kRecordNotAvailable ? "end" : "err");
     trail += " ";
   };
   for (bool fw : {true, true, true, true, false, false, false, false, true}) step(fw);
@@ -373,8 +401,7 @@ TEST_F(ViewTest, StartAtKeyReadsOneGroupAndTheViewReopensPerGroup) {
       all.push_back(r);
     }
   }
-  EXPECT_EQ(all, (std::vector<std::string>{"B2|1|A9", "B1|1|A2", "B1|1|B2", "B1|2|B1",
-                                           "B1|2|A1"}));
+  EXPECT_EQ(all, (std::vector<std::string>{"B2|1|A9", "B1|1|A2", "B1|1|B2", "B1|2|B1", "B1|2|A1"}));
 }
 
 TEST_F(ViewTest, StoredOrderFirstRecordWithOuterJoinByCondition) {
@@ -426,8 +453,8 @@ TEST_F(ViewTest, BadTextsAreReportedNotCrashedOn) {
 TEST_F(ViewTest, LargeSortsGoThroughTemporaryFilesInTheSameOrder) {
   for (int i = 0; i < 120; ++i) {
     std::string bid = "B" + std::to_string(i % 7), line = std::to_string(1000 - i);
-    pro(bid.c_str(), line.c_str(), i % 3 ? "ACME" : "BETA", ("C" + std::to_string(i)).c_str(),
-        "N", i % 5);
+    pro(bid.c_str(), line.c_str(), i % 3 ? "ACME" : "BETA", ("C" + std::to_string(i)).c_str(), "N",
+        i % 5);
   }
   std::vector<std::string> expected;
   for (size_t memory : {size_t{64} << 20, size_t{2000}}) {
@@ -435,8 +462,8 @@ TEST_F(ViewTest, LargeSortsGoThroughTemporaryFilesInTheSameOrder) {
     v.set_order("-PRO:QUAN,+PRO:MANUFAC,-PRO:BID_ID");
     v.set_sort_memory(memory);
     ASSERT_TRUE(v.open().ok());
-    std::vector<std::string> got = rows(v, {"PRO:QUAN", "PRO:MANUFAC", "PRO:BID_ID", "PRO:PBCODE",
-                                            "PRO:COMMENTS"});
+    std::vector<std::string> got =
+        rows(v, {"PRO:QUAN", "PRO:MANUFAC", "PRO:BID_ID", "PRO:PBCODE", "PRO:COMMENTS"});
     ASSERT_EQ(got.size(), 120u);
     if (expected.empty()) {
       expected = got;

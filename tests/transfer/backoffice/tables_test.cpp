@@ -49,10 +49,14 @@ TEST_P(BackofficeTablesTest, EveryTableOpensAndReadsWhole) {
     const std::string* conn;
     int open_code;
   } cases[] = {
-      {codedefs_decl(), &current, 0},        {contacts_decl(), &current, 0},
-      {customer_decl(), &current, 0},        {cst_item_decl(), &current, 0},
-      {pr_ct_decl(), &current, 0},           {prices_decl(), &current, 0},
-      {principal_decl(), &current, 0},       {items_current_decl(), &current, 0},
+      {codedefs_decl(), &current, 0},
+      {contacts_decl(), &current, 0},
+      {customer_decl(), &current, 0},
+      {cst_item_decl(), &current, 0},
+      {pr_ct_decl(), &current, 0},
+      {prices_decl(), &current, 0},
+      {principal_decl(), &current, 0},
+      {items_current_decl(), &current, 0},
       {items_older_decl(), &current, store::kInvalidFile},
       {items_current_decl(), &older, store::kInvalidFile},
       {items_older_decl(), &older, 0},
