@@ -5,15 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/files.h"
 #include "core/globals.h"
 #include "runtime/datetime/datetime.h"
-#include "tests/reports/framework/run_fixture.h"
+#include "tests/support/report_kit.h"
 
 namespace tdx::reports::bids::testing {
 
@@ -124,16 +122,6 @@ inline void add_competitor_bid(const char* bid, const char* line, const char* co
   });
 }
 
-inline std::string run_command(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  char buf[4096];
-  size_t n;
-  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  if (p) pclose(p);
-  return out;
-}
-
 // What one run of a window showed: the transcript and the text of the previewed pages.
 struct Shown {
   std::string transcript;
@@ -156,8 +144,7 @@ Shown run_window(Window window, const std::string& pdf, const std::string& selec
   Status st = user.fe.finish();
   s.finished = st.ok();
   if (!st.ok()) s.transcript += "\n" + st.ToString();
-  if (std::filesystem::exists("out/" + pdf))
-    s.pages = run_command("pdftotext -layout out/" + pdf + " -");
+  if (std::filesystem::exists("out/" + pdf)) s.pages = reports::testing::PdfText("out/" + pdf);
   return s;
 }
 
@@ -167,15 +154,11 @@ class BidReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     core::ResetGlobals();
-    std::ofstream("TENDIX.INI", std::ios::trunc)
-        << "[Printer]\nKind=spool\nSpoolDir=spool\n[Preview]\nOutputDir=out\n";
+    reports::testing::WriteSettings();
   }
   void TearDown() override {
     GLO::Pellam = 0;
-    for (const core::CoreFile& f : core::core_files()) {
-      EXPECT_EQ(*f.used, 0) << f.label;
-      EXPECT_FALSE(f.file->is_open()) << f.label;
-    }
+    reports::testing::ExpectFilesReleased();
   }
 };
 
