@@ -40,6 +40,17 @@ std::string claim_name(const fs::path& folder, const std::string& stem) {
   return {};
 }
 
+// Whether a page image is wider than tall (its placeable header's box); false when unreadable.
+bool landscape_page(const std::string& file) {
+  uint8_t head[22];
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (f == nullptr) return false;
+  const size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  auto h = report::read_placeable_header(head, n);
+  return h.ok() && h->right - h->left > h->bottom - h->top;
+}
+
 }  // namespace
 
 std::vector<std::string> copy_order(const std::vector<std::string>& pages, int copies,
@@ -125,6 +136,7 @@ Status Previewer::flush(const std::vector<std::string>& pages, const std::string
     job.copies = printer_copies ? copies : 1;
     job.collate = collate;
     job.title = title;
+    job.landscape = landscape_page(pages.front());
     s = printer_->Print(job);
   }
   std::error_code ec;

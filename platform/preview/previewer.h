@@ -13,7 +13,8 @@
 //                        with the copy count, a printer that does not gets the pages repeated in
 //                        that order with one copy;
 //   ASSGNPGOFPG(queue)   fills the page-count fields of every queued page (page x of y).
-// flush() sends the pages to the printer as one job with the report's title, tells the frontend
+// flush() sends the pages to the printer as one job with the report's title (a landscape job when
+// the first page image is wider than tall), tells the frontend
 // about the job, and sets the copies back to 1. Without a printer it prints nothing and says so.
 //
 // One Previewer per report run, on the windows' thread. The printer is not owned.

@@ -21,6 +21,7 @@ class CupsPrinter : public Printer {
     n = cupsAddOption("copies", std::to_string(job.copies < 1 ? 1 : job.copies).c_str(), n,
                       &options);
     n = cupsAddOption("collate", job.collate ? "true" : "false", n, &options);
+    if (job.landscape) n = cupsAddOption("orientation-requested", "4", n, &options);
     int id = cupsPrintFile(dest_.c_str(), job.pdf_path.c_str(), job.title.c_str(), n, options);
     cupsFreeOptions(n, options);
     if (id == 0) {

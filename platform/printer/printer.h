@@ -5,7 +5,8 @@
 //   - "cups": the default CUPS destination (or a named one) through libcups; CUPS makes copies
 //     itself, so supports_copies() is true.
 //   - "spool": a folder; each job becomes NNNNNN.pdf beside NNNNNN.job (title, copies,
-//     collate, page count of the file as given), for tests and batch runs. Whether it claims
+//     collate, a line "orientation=landscape" for a landscape job, the file's name), for tests
+//     and batch runs. Whether it claims
 //     copy support is a setting, so both paths of the copy rules can be exercised.
 // A printer that makes no copies itself gets each copy as pages in the file: the caller
 // (the previewer's copy handling) repeats the pages and sends copies = 1.
@@ -34,6 +35,9 @@ struct PrintJob {
   int copies = 1;
   bool collate = false;
   std::string title;
+  // The pages are landscape (wider than tall): CUPS is asked for orientation-requested 4, so it
+  // turns them onto the media instead of shrinking them onto a portrait page.
+  bool landscape = false;
 };
 
 inline constexpr int kNoPrinter = 2101;

@@ -41,8 +41,9 @@ class SpoolPrinter : public Printer {
         fs::remove(job_file);
         return Status(kPrintFailed, "The job could not be spooled: " + ec.message());
       }
-      std::fprintf(f, "title=%s\ncopies=%d\ncollate=%d\nfile=%s\n", job.title.c_str(), job.copies,
-                   job.collate ? 1 : 0, pdf.filename().c_str());
+      std::fprintf(f, "title=%s\ncopies=%d\ncollate=%d\n%sfile=%s\n", job.title.c_str(), job.copies,
+                   job.collate ? 1 : 0, job.landscape ? "orientation=landscape\n" : "",
+                   pdf.filename().c_str());
       bool ok = std::fclose(f) == 0;
       if (!ok) return Status(kPrintFailed, "The job could not be spooled.");
       return Status();

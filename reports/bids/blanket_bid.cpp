@@ -36,10 +36,10 @@ class BlanketBidReport : public ReportRun {
   bool preview_chosen() const override { return Glo::PreviewYes != 0; }
   Status bind_names() override { return bind_globals({"Glo:BID_ID", "GLO:Manufac"}); }
   std::vector<UsedFile> files() override {
-    return {{&PRODBID::file, &PRODBID::Used}, {&COMPANY::file, &COMPANY::Used},
-            {&COMPBID::file, &COMPBID::Used}, {&DISTBID::file, &DISTBID::Used},
-            {&DISTRI::file, &DISTRI::Used},   {&HEADBID::file, &HEADBID::Used},
-            {&MANUF::file, &MANUF::Used},     {&PRODUCT::file, &PRODUCT::Used},
+    return {{&PRODBID::file, &PRODBID::Used},  {&COMPANY::file, &COMPANY::Used},
+            {&COMPBID::file, &COMPBID::Used},  {&DISTBID::file, &DISTBID::Used},
+            {&DISTRI::file, &DISTRI::Used},    {&HEADBID::file, &HEADBID::Used},
+            {&MANUF::file, &MANUF::Used},      {&PRODUCT::file, &PRODUCT::Used},
             {&SPECSBID::file, &SPECSBID::Used}};
   }
   bool start_of_run() override;

@@ -39,9 +39,7 @@ window "Blanket Bid Report Parameters" 315 160 centred help="~BlanketBidReportPa
 
 class BlanketBidWindow : public OptionWindow {
  protected:
-  ui::WindowDef window_def() override {
-    return builtin_window(kWindow, "blanket_bid.window");
-  }
+  ui::WindowDef window_def() override { return builtin_window(kWindow, "blanket_bid.window"); }
 
   VarRef local(std::string_view name) override {
     if (name == "LOC:EXTINFORMATION") return VarRef::Long(&extended_);

@@ -28,7 +28,8 @@ constexpr const char* kDefaultFaxSubject = "Merch Format Report";
 
 class MerchFormatReport : public ReportRun {
  public:
-  MerchFormatReport(bool extended, ReportRouting* routing) : extended_(extended), routing_(routing) {
+  MerchFormatReport(bool extended, ReportRouting* routing)
+      : extended_(extended), routing_(routing) {
     set_routing(routing);
   }
 
@@ -39,11 +40,11 @@ class MerchFormatReport : public ReportRun {
     return bind_globals({"Glo:BID_ID", "Glo:ProdCode", "Glo:Division", "Glo:Manufac"});
   }
   std::vector<UsedFile> files() override {
-    return {{&PRODBID::file, &PRODBID::Used}, {&COMPANY::file, &COMPANY::Used},
+    return {{&PRODBID::file, &PRODBID::Used},   {&COMPANY::file, &COMPANY::Used},
             {&SPECSBID::file, &SPECSBID::Used}, {&HEADBID::file, &HEADBID::Used},
-            {&PRODUCT::file, &PRODUCT::Used}, {&MANUF::file, &MANUF::Used},
-            {&DISTBID::file, &DISTBID::Used}, {&DISTRI::file, &DISTRI::Used},
-            {&MDPRODS::file, &MDPRODS::Used}, {&PBComm::file, &PBComm::Used},
+            {&PRODUCT::file, &PRODUCT::Used},   {&MANUF::file, &MANUF::Used},
+            {&DISTBID::file, &DISTBID::Used},   {&DISTRI::file, &DISTRI::Used},
+            {&MDPRODS::file, &MDPRODS::Used},   {&PBComm::file, &PBComm::Used},
             {&StdComm::file, &StdComm::Used}};
   }
   bool start_of_run() override;

@@ -49,9 +49,7 @@ window "Merchandizing Format Report" 315 126 centred help="~MerchandizingFormatR
 
 class MerchFormatWindow : public OptionWindow {
  protected:
-  ui::WindowDef window_def() override {
-    return builtin_window(kWindow, "merch_format.window");
-  }
+  ui::WindowDef window_def() override { return builtin_window(kWindow, "merch_format.window"); }
 
   VarRef local(std::string_view name) override {
     if (name == "EXTENDED") return VarRef::Long(&extended_);

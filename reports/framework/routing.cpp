@@ -321,6 +321,7 @@ void ReportRouting::finish(RunState& st) {
         job.pdf_path = direct_file_;
         job.copies = st.report ? std::max(1, st.report->copies()) : 1;
         job.title = title_of(st);
+        job.landscape = st.report != nullptr && st.report->landscape();
         Status s = printer_->Print(job);
         print_status(s);
         if (s.ok()) {

@@ -27,10 +27,11 @@ std::string run(const std::string& cmd) {
   return out;
 }
 
-std::vector<std::string> page_images(std::vector<std::string> texts) {
+std::vector<std::string> page_images(std::vector<std::string> texts, bool landscape = false) {
   std::vector<std::string> files;
   for (size_t i = 0; i < texts.size(); ++i) {
     report::Page page;
+    if (landscape) std::swap(page.width, page.height);
     report::TextRun t;
     t.x = 1000, t.y = 1500, t.text = texts[i];
     page.items.push_back(t);
@@ -113,6 +114,22 @@ TEST_F(PreviewTest, ThreeCopiesOnPrintersWithAndWithoutCopySupport) {
     EXPECT_EQ(read("spool/000001.job"), std::string(c.job) + "file=000001.pdf\n");
     EXPECT_EQ(page_texts("spool/000001.pdf"), c.pages);
     EXPECT_NE(fe.transcript().find("print \"Quote\""), std::string::npos) << fe.transcript();
+  }
+}
+
+TEST_F(PreviewTest, LandscapePagesGoAsALandscapeJob) {
+  for (bool landscape : {false, true}) {
+    fs::remove_all("spool");
+    auto printer = spool(false);
+    ui::ScriptedFrontend fe;
+    ui::ScopedFrontend scope(&fe);
+    Previewer pv(printer.get(), {});
+    ASSERT_TRUE(pv.flush(page_images({"A"}, landscape), "Merch").ok());
+    EXPECT_EQ(read("spool/000001.job"), std::string("title=Merch\ncopies=1\ncollate=0\n") +
+                                            (landscape ? "orientation=landscape\n" : "") +
+                                            "file=000001.pdf\n");
+    EXPECT_NE(run("pdfinfo spool/000001.pdf").find(landscape ? "792 x 612 pts" : "612 x 792 pts"),
+              std::string::npos);
   }
 }
 

@@ -35,11 +35,11 @@ class BlanketBidTest : public ::testing::Test {
   void TearDown() override { testing::ExpectFilesReleased(); }
   // Runs the window with `actions` after the bid id, previews and returns the pages' lines.
   std::vector<std::string> sheet(const std::string& actions) {
-    testing::ExportRun r = testing::RunExport(
-        BLANKETBIDFMTRPTMNU,
-        "type Glo:BID_ID B1\n" + actions +
-            "press &Print\noutput preview\npreview close\npress ?Cancel\n",
-        "out/BlanketBidRpt.pdf");
+    testing::ExportRun r =
+        testing::RunExport(BLANKETBIDFMTRPTMNU,
+                           "type Glo:BID_ID B1\n" + actions +
+                               "press &Print\noutput preview\npreview close\npress ?Cancel\n",
+                           "out/BlanketBidRpt.pdf");
     EXPECT_TRUE(r.status.ok()) << r.status.ToString() << "\n" << r.transcript;
     EXPECT_TRUE(r.halts.empty()) << r.transcript;
     return r.lines;
@@ -68,7 +68,8 @@ TEST(BlanketBidFilter, PiecesInOrderWithoutTheTrailingAnd) {
       {"", false, "PRO:BID_ID = Glo:BID_ID"},
       {"", true, "PRO:BID_ID = Glo:BID_ID and PRO:ExtTerm"},
       {"ALPHA FOODS", false, "PRO:BID_ID = Glo:BID_ID and PRO:MANUFAC = GLO:Manufac"},
-      {"ALPHA FOODS", true, "PRO:BID_ID = Glo:BID_ID and PRO:ExtTerm and PRO:MANUFAC = GLO:Manufac"},
+      {"ALPHA FOODS", true,
+       "PRO:BID_ID = Glo:BID_ID and PRO:ExtTerm and PRO:MANUFAC = GLO:Manufac"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -86,17 +87,21 @@ TEST_F(BlanketBidTest, SelectionsTitleAndToBlock) {
     const char* actions;
     std::vector<const char*> shown, hidden;
   } cases[] = {
-      {"every line, no addressee", "",
+      {"every line, no addressee",
+       "",
        {"Blanket Bid Price Report", "Desc A-1", "Desc A-2", "Desc B-1", "Desc B-2",
         "BROKER AND SONS", "Charlotte, NC 28202"},
        {"Blanket Bid Extension Report", "Gastonia", "9 Dock Rd", "METRO"}},
-      {"the distributor's lines and address", "type Glo:Distributor \"METRO DIST\"\n",
+      {"the distributor's lines and address",
+       "type Glo:Distributor \"METRO DIST\"\n",
        {"METRO DIST", "9 Dock Rd", "Gastonia, NC 28052", "Desc A-1", "Desc A-2", "Desc B-2"},
        {"Desc B-1"}},
-      {"extension lines only", "press \"Extension Information\"\n",
+      {"extension lines only",
+       "press \"Extension Information\"\n",
        {"Blanket Bid Extension Report", "Desc A-1", "Desc B-1"},
        {"Blanket Bid Price Report", "Desc A-2", "Desc B-2"}},
-      {"one brand", "type Glo:Manufac \"BRAVO BRANDS\"\n",
+      {"one brand",
+       "type Glo:Manufac \"BRAVO BRANDS\"\n",
        {"Desc B-1", "Desc B-2", "BRAVO BRANDS"},
        {"Desc A-1", "Desc A-2", "ALPHA FOODS"}},
       {"remarks in the heading",
@@ -144,8 +149,7 @@ TEST_F(BlanketBidTest, LinesInProductCodeOrderWithRequirementsAndComments) {
 TEST_F(BlanketBidTest, BrandWording) {
   core::ResetGlobals();
   GLO::Pellam = 1;
-  Scripted user(
-      "type Glo:BID_ID B1\npress &Print\noutput preview\npreview close\npress ?Cancel\n");
+  Scripted user("type Glo:BID_ID B1\npress &Print\noutput preview\npreview close\npress ?Cancel\n");
   BLANKETBIDFMTRPTMNU();
   EXPECT_TRUE(user.fe.finish().ok()) << user.transcript();
   const std::string t = testing::PdfText("out/BlanketBidRpt.pdf");
@@ -178,8 +182,9 @@ TEST_F(BlanketBidTest, NoCompanyRecordEndsTheRun) {
   Scripted user("type Glo:BID_ID B1\npress &Print\noutput preview\nanswer OK\npress ?Cancel\n");
   BLANKETBIDFMTRPTMNU();
   EXPECT_TRUE(user.fe.finish().ok()) << user.transcript();
-  EXPECT_TRUE(user.shows("message \"No Company Defaults File\" [none] \"Please go to company "
-                         "defaults under the utility menu\""))
+  EXPECT_TRUE(
+      user.shows("message \"No Company Defaults File\" [none] \"Please go to company "
+                 "defaults under the utility menu\""))
       << user.transcript();
   EXPECT_FALSE(user.shows("preview \""));
 }
