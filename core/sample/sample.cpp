@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "core/sample/world.h"
+#include "runtime/report/bitmap.h"
 #include "runtime/settings/settings.h"
 
 namespace tdx::core {
@@ -43,6 +46,39 @@ Status write_settings(const std::string& dir, std::ostream& progress) {
 }
 
 namespace fs = std::filesystem;
+
+// The signature the merchandising report prints on its signature line: a pen stroke drawn here,
+// 240 x 45 pixels (2 by 0.375 inches at 120 dots per inch), dark blue on white. A signature
+// already in the folder (the broker's own) is kept.
+Status write_signature(const std::string& dir, std::ostream& progress) {
+  const fs::path file = fs::path(dir) / kSampleSignatureFile;
+  std::error_code ec;
+  if (fs::exists(file, ec)) {
+    progress << kSampleSignatureFile << ": kept\n";
+    return Status();
+  }
+  constexpr int w = 240, h = 45;
+  std::vector<uint32_t> rgb(size_t(w) * h, 0xFFFFFF);
+  auto dot = [&rgb](double x, double y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int px = static_cast<int>(std::lround(x)) + dx;
+        const int py = static_cast<int>(std::lround(y)) + dy;
+        if (px >= 0 && px < w && py >= 0 && py < h && dx * dx + dy * dy < 2)
+          rgb[size_t(py) * w + size_t(px)] = 0x1A2A6C;
+      }
+  };
+  // Loops that slant forwards and shrink, then an underline stroke.
+  for (double t = 0; t < 1; t += 0.0005) {
+    const double x = 12 + 190 * t + 9 * std::cos(t * 38);
+    const double y = 22 - (16 - 8 * t) * std::sin(t * 38) + 4 * t;
+    dot(x, y);
+  }
+  for (double x = 30; x < 225; x += 0.5) dot(x, 38 + 2 * std::sin(x / 30));
+  TDX_SAMPLE_TRY(report::write_bmp24(file.string(), w, h, rgb));
+  progress << kSampleSignatureFile << ": " << w << " x " << h << " bitmap\n";
+  return Status();
+}
 
 Status write_set(const std::string& root, const sample::World& w, std::ostream& progress) {
   TDX_SAMPLE_TRY(sample::write_catalog(root, w, progress));
@@ -144,12 +180,14 @@ Status WriteSample(const std::string& dir, int scale, std::ostream& progress,
     fs::create_directories(target, ec);
     if (ec) return Status(kSampleNoFolder, dir + ": " + ec.message());
     TDX_SAMPLE_TRY(write_set(root, w, progress));
+    TDX_SAMPLE_TRY(write_signature(root, progress));
     return write_settings(root, progress);
   }
   bool existed = fs::is_directory(target, ec);
   if (!existed && fs::exists(target, ec)) return Status(kSampleNoFolder, dir + ": not a folder");
   Status s = write_set(work.string(), w, progress);
   if (s.ok() && existed) s = copy_others(target, work);
+  if (s.ok()) s = write_signature(work.string(), progress);
   if (s.ok()) s = write_settings(work.string(), progress);
   if (s.ok()) s = swap_into_place(work, target, existed);
   if (s.ok() && existed && fs::equivalent(fs::current_path(ec), work, ec))

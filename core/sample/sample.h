@@ -5,7 +5,8 @@
 // WriteSample(dir, scale, progress) creates `dir` when missing and (re)creates in it, empty,
 // the catalog files, the bid and reference files, COMPANY and the two letter files, then fills
 // them; the settings file TENDIX.INI of `dir` gets the keys the reports read (other lines of an
-// existing settings file are kept). The cross-reference files of the transfer program and the
+// existing settings file are kept), and the signature picture the merchandising report prints
+// (kSampleSignatureFile, a bitmap drawn here) is written unless the folder has one. The cross-reference files of the transfer program and the
 // fax server's job file are not written.
 //
 // The same scale always gives the same records, byte for byte (a fixed seed; no clock, no
@@ -39,6 +40,7 @@
 namespace tdx::core {
 
 inline constexpr int kMaxSampleScale = 1000;
+inline constexpr const char* kSampleSignatureFile = "tndx_sig.bmp";
 inline constexpr int kSampleBadScale = 3201;  // scale outside 1..kMaxSampleScale
 inline constexpr int kSampleNoFolder = 3202;  // the folder cannot be created
 

@@ -109,4 +109,35 @@ Result<std::vector<uint32_t>> dib_to_argb(const Dib& dib, int* width, int* heigh
   return out;
 }
 
+Status write_bmp24(std::string_view file, int width, int height, const std::vector<uint32_t>& rgb) {
+  if (width <= 0 || height <= 0 || width > 20000 || height > 20000 ||
+      rgb.size() != size_t(width) * size_t(height))
+    return bad("size");
+  const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
+  const size_t size = 14 + 40 + stride * size_t(height);
+  std::vector<uint8_t> b(size, 0);
+  auto put = [&b](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put(2, static_cast<uint32_t>(size), 4);
+  put(10, 14 + 40, 4);
+  put(14, 40, 4);
+  put(18, static_cast<uint32_t>(width), 4);
+  put(22, static_cast<uint32_t>(height), 4);  // positive: rows from the bottom
+  put(26, 1, 2);
+  put(28, 24, 2);
+  put(34, static_cast<uint32_t>(stride * size_t(height)), 4);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = &b[54 + stride * size_t(height - 1 - y)];
+    for (int x = 0; x < width; ++x) put(size_t(row - b.data()) + size_t(x) * 3, rgb[size_t(y) * width + x], 3);
+  }
+  std::string name(file);
+  FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f) return Status(kReportErrorCode, "cannot write image " + name);
+  const bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+  if (std::fclose(f) != 0 || !ok) return Status(kReportErrorCode, "cannot write image " + name);
+  return Status();
+}
+
 }  // namespace tdx::report

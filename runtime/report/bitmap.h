@@ -24,4 +24,9 @@ Status check_dib(const uint8_t* p, size_t n, int* width, int* height);
 // Decodes a checked DIB into premultiplied 32-bit ARGB rows, top-down (cairo's ARGB32).
 Result<std::vector<uint32_t>> dib_to_argb(const Dib& dib, int* width, int* height);
 
+// Writes a 24-bit Windows .bmp file of `width` x `height` pixels from 0xRRGGBB values given row
+// by row from the top (`rgb` holds width * height of them). Error for a size out of range or
+// a file that cannot be written.
+Status write_bmp24(std::string_view file, int width, int height, const std::vector<uint32_t>& rgb);
+
 }  // namespace tdx::report

@@ -17,6 +17,7 @@
 
 #include "data/files.h"
 #include "data/record_file.h"
+#include "runtime/report/bitmap.h"
 #include "runtime/settings/settings.h"
 #include "runtime/text/str.h"
 
@@ -426,6 +427,26 @@ TEST_F(SampleTest, AKilledRunLeavesTheOldSetOrTheNewOne) {
     EXPECT_TRUE(fs::exists(d / "NOTES.TXT"));
   }
   EXPECT_FALSE(fs::exists(root_ / "set.sample-work"));
+}
+
+TEST_F(SampleTest, SignatureBitmapIsDrawnAndABrokersOwnIsKept) {
+  fs::path d = write("sig", 1);
+  auto dib = report::load_bmp((d / kSampleSignatureFile).string());
+  ASSERT_TRUE(dib.ok()) << dib.status().ToString();
+  int w = 0, h = 0;
+  auto argb = report::dib_to_argb(**dib, &w, &h);
+  ASSERT_TRUE(argb.ok());
+  EXPECT_EQ(w, 240);
+  EXPECT_EQ(h, 45);
+  const long ink = std::count_if(argb->begin(), argb->end(), [](uint32_t p) { return p != 0xFFFFFFFF; });
+  EXPECT_GT(ink, 300);      // a stroke, not a dot
+  EXPECT_LT(ink, 240 * 45 / 3);  // on a white ground
+  // The broker's own signature survives a new sample.
+  std::ofstream(d / kSampleSignatureFile, std::ios::trunc) << "mine";
+  write("sig", 1);
+  std::ifstream in(d / kSampleSignatureFile);
+  std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(got, "mine");
 }
 
 TEST_F(SampleTest, ScaleOutsideTheRangeIsRefused) {

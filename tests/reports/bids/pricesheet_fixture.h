@@ -16,11 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/files.h"
+#include "runtime/report/bitmap.h"
 #include "runtime/datetime/datetime.h"
 #include "tests/reports/bids/distquote_fixture.h"
 
@@ -162,33 +162,9 @@ inline void write_pricesheet_fixture(bool company = true) {
 
 // A 24-bit Windows bitmap of `w` x `h` pixels: white, with a dark diagonal stroke.
 inline void write_test_bmp(const std::string& file, int w = 40, int h = 12) {
-  const int row = (w * 3 + 3) / 4 * 4;
-  const uint32_t size = 54 + static_cast<uint32_t>(row * h);
-  std::vector<uint8_t> b(size, 0);
-  auto put16 = [&b](size_t at, uint32_t v) {
-    b[at] = v & 0xFF;
-    b[at + 1] = (v >> 8) & 0xFF;
-  };
-  auto put32 = [&](size_t at, uint32_t v) {
-    put16(at, v & 0xFFFF);
-    put16(at + 2, v >> 16);
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, size);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(w));
-  put32(22, static_cast<uint32_t>(h));
-  put16(26, 1);
-  put16(28, 24);
-  put32(34, static_cast<uint32_t>(row * h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint8_t v = (x * h / w == y) ? 0x20 : 0xFF;
-      for (int c = 0; c < 3; ++c) b[54 + y * row + x * 3 + c] = v;
-    }
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+  std::vector<uint32_t> rgb(size_t(w) * size_t(h), 0xFFFFFF);
+  for (int x = 0; x < w; ++x) rgb[size_t(x * h / w) * size_t(w) + size_t(x)] = 0x202020;
+  ASSERT_TRUE(report::write_bmp24(file, w, h, rgb).ok());
 }
 
 }  // namespace tdx::reports::testing

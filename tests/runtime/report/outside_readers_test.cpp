@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "runtime/report/bitmap.h"
 #include "runtime/report/page_queue.h"
 #include "runtime/report/render.h"
 #include "runtime/report/wmf.h"
@@ -43,22 +44,23 @@ std::string slurp(const std::string& f) {
 
 // A 4 x 2 24-bit BMP: red, green, blue, white over black.
 void write_bmp(const std::string& file) {
-  const int w = 4, h = 2, stride = 12;
-  std::vector<uint8_t> b(54 + stride * h, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  b[0] = 'B', b[1] = 'M';
-  put32(2, static_cast<uint32_t>(b.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, w);
-  put32(22, h);
-  b[26] = 1, b[28] = 24;
-  const uint8_t top[4][3] = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {255, 255, 255}};
-  for (int x = 0; x < w; ++x)
-    for (int c = 0; c < 3; ++c) b[54 + stride + x * 3 + c] = top[x][c];  // bottom-up: row 1 is top
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<char*>(b.data()), b.size());
+  ASSERT_TRUE(write_bmp24(file, 4, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0, 0, 0, 0}).ok());
+}
+
+TEST(OutsideReaders, WrittenBitmapReadsBackPixelForPixel) {
+  write_bmp("rgb.bmp");
+  auto dib = load_bmp("rgb.bmp");
+  ASSERT_TRUE(dib.ok()) << dib.status().ToString();
+  int w = 0, h = 0;
+  auto argb = dib_to_argb(**dib, &w, &h);
+  ASSERT_TRUE(argb.ok());
+  EXPECT_EQ(w, 4);
+  EXPECT_EQ(h, 2);
+  const std::vector<uint32_t> want = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF,
+                                      0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000};
+  EXPECT_EQ(*argb, want);
+  EXPECT_FALSE(write_bmp24("bad.bmp", 3, 2, {0, 0}).ok());  // fewer pixels than the size says
+  EXPECT_FALSE(write_bmp24("no/such/folder/x.bmp", 1, 1, {0}).ok());
 }
 
 constexpr const char* kLayout = R"(
