@@ -4,7 +4,8 @@
 // them: the brand heading ?MFRHDR (the letter: "To:" the distributor, "From:" the company with
 // its disclaimer, the brand, its terms and minimum shipment, the two remark lines), then per
 // line ?DETAILBAND, the requirement message ?SPECMSGS2 and the comments ?COMMENTS; the brand
-// end ?MFREND (a full-width rule) closes each brand.
+// end ?MFREND (a full-width rule) closes each brand. The heading keeps with the first line under
+// it, so a brand never starts with its heading alone at the foot of a page.
 #pragma once
 
 #include <string_view>
@@ -36,7 +37,7 @@ header at=500,500,7500,646
 | field |       | HEA:DEL_TODATE         | @d2     | 6875 | 448 | -    | -   | right          |
 | line  |       |                        |         | 10   | 594 | 9979 | 0   |                |
 
-band ?MFRHDR
+band ?MFRHDR keep
 | kind  | label     | text or field     | picture          | x    | y    | w    | h    | attributes                |
 |-------|-----------|-------------------|------------------|------|------|------|------|---------------------------|
 | text  |           | "To:"             |                  | 31   | 21   | -    | -    |                           |
