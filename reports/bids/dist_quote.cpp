@@ -23,7 +23,6 @@
 #include "reports/framework/company_defaults.h"
 #include "reports/framework/report_run.h"
 #include "reports/framework/routing.h"
-#include "runtime/expr/filter_text.h"
 #include "runtime/text/str.h"
 #include "runtime/view/view.h"
 
@@ -153,12 +152,7 @@ std::vector<UsedFile> DistQuoteReport::files() {
 
 // PRODBID, its specification line (inner) and, under that, the bid header; brand by brand,
 // then the specification's alternate sequence, line, non-alternate first, product code.
-void DistQuoteReport::declare_view(view::View& v) {
-  int spe = v.join_key(view::View::kPrimary, SPECSBID::file, "BY_ID_LINE",
-                       {"PRO:BID_ID", "PRO:LINE_NUM"}, view::Join::Inner);
-  v.join_key(spe, HEADBID::file, "BY_BID_ID", {"SPE:BID_ID"});
-  v.set_order("+PRO:BID_ID,+PRO:MANUFAC,+SPE:ALT_SEQ,+PRO:LINE_NUM,+PRO:ALT_PROD,+PRO:PBCODE");
-}
+void DistQuoteReport::declare_view(view::View& v) { declare_quote_view(v); }
 
 Result<std::string> DistQuoteReport::filter() { return DistQuoteFilter(extended_); }
 
@@ -357,13 +351,7 @@ Status DistQuoteReport::comments(report::Report& rpt) {
 }  // namespace
 
 Result<std::string> DistQuoteFilter(bool extended) {
-  FilterText f("PRO:BID_ID = Glo:BID_ID and", 200);
-  f.append_if(!Glo::Manufac.blank(), " PRO:MANUFAC = Glo:Manufac and");
-  f.append_if(!Glo::ProdCode.blank(), " PRO:PBCODE = Glo:ProdCode and");
-  f.append_if(!Glo::Division.blank(), " PRO:PROD_DIVISON = Glo:Division and");
-  f.append_if(!Glo::Minority.blank(), " HEA:MINIOR_BID = 'Y' and");
-  f.append_if(extended, " PRO:ExtTerm and");
-  return f.text();
+  return quote_filter("PRO:BID_ID = Glo:BID_ID and", !Glo::Minority.blank(), extended);
 }
 
 uint8_t& DistBidIdRequested() {
