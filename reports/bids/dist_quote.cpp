@@ -1,7 +1,8 @@
 // The distributor quote report procedure: its files, view, filter pieces, line checks, the
 // start of the run, the changes before the first page, the steps of each line, the brand
-// heading, the history of a line and the comments, in that order. The layout is
-// dist_quote_layout.h.
+// heading and the comments, in that order. What it shares with the other brand letters (the
+// letterhead, the brand heading's pieces, the line's figures and requirements, the history of
+// a line, the comments) is in the quote pieces (quote_*.h); the layout is dist_quote_layout.h.
 #include "reports/bids/dist_quote.h"
 
 #include <optional>
