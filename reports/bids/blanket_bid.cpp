@@ -11,7 +11,10 @@
 #include "core/globals.h"
 #include "files/keyed_read.h"
 #include "reports/bids/blanket_bid_layout.h"
-#include "reports/bids/line_pieces.h"
+#include "reports/bids/distributor_lines.h"
+#include "reports/bids/quote_brand_heading.h"
+#include "reports/bids/quote_letterhead.h"
+#include "reports/bids/quote_line.h"
 #include "reports/framework/builtin.h"
 #include "reports/framework/company_defaults.h"
 #include "reports/framework/report_run.h"
@@ -36,11 +39,11 @@ class BlanketBidReport : public ReportRun {
   bool preview_chosen() const override { return Glo::PreviewYes != 0; }
   Status bind_names() override { return bind_globals({"Glo:BID_ID", "GLO:Manufac"}); }
   std::vector<UsedFile> files() override {
-    return {{&PRODBID::file, &PRODBID::Used},  {&COMPANY::file, &COMPANY::Used},
-            {&COMPBID::file, &COMPBID::Used},  {&DISTBID::file, &DISTBID::Used},
-            {&DISTRI::file, &DISTRI::Used},    {&HEADBID::file, &HEADBID::Used},
-            {&MANUF::file, &MANUF::Used},      {&PRODUCT::file, &PRODUCT::Used},
-            {&SPECSBID::file, &SPECSBID::Used}};
+    // COMPANY is read by the letterhead through its own use.
+    return {{&PRODBID::file, &PRODBID::Used}, {&COMPBID::file, &COMPBID::Used},
+            {&DISTBID::file, &DISTBID::Used}, {&DISTRI::file, &DISTRI::Used},
+            {&HEADBID::file, &HEADBID::Used}, {&MANUF::file, &MANUF::Used},
+            {&PRODUCT::file, &PRODUCT::Used}, {&SPECSBID::file, &SPECSBID::Used}};
   }
   bool start_of_run() override;
   // PRODBID with its catalog product (outer), its specification line (inner) and the bid header
@@ -74,7 +77,7 @@ class BlanketBidReport : public ReportRun {
   std::string default_job_title() const override { return "BlanketBidRpt"; }
   Status print_detail(report::Report& rpt) override;
   Status closing_totals(report::Report& rpt) override {
-    return heading_printed_ ? rpt.print("?MFREND") : Status::Ok();
+    return brands_.started() ? rpt.print("?MFREND") : Status::Ok();
   }
   std::string read_error_name() const override { return "PRODBID"; }
 
@@ -82,19 +85,17 @@ class BlanketBidReport : public ReportRun {
   const bool extended_;
   ReportRouting* routing_;
 
+  Letterhead letterhead_;  // the company and COMCSZ
+  BrandBreak brands_;
   Str<60> RPTTITLE;
-  Str<36> COMCSZ, DISTADD, DISTCSZ;
+  Str<36> DISTADD, DISTCSZ;
   Str<500> SPECSMSG2;
   Str<121> COMMLINE1, COMMLINE2;
-  Str<36> last_brand_;
-  bool heading_printed_ = false;
 };
 
 bool BlanketBidReport::start_of_run() {
-  if (!read_company_defaults(kNoCompanyFile)) return false;
-  const COM::Record& com = COMPANY::rec();
-  COMCSZ = std::string(com.CITY.clipped()) + ", " + std::string(com.STATE.clipped()) + " " +
-           std::string(com.ZIP.raw());
+  // No alternate company on this report.
+  if (!letterhead_.load(kNoCompanyFile, false)) return false;
   if (!Glo::Distributor.blank()) {
     DISTRI::file.clear();
     DISTRI::rec().DISTRI_NAME = Glo::Distributor.raw();
@@ -115,41 +116,33 @@ VarRef BlanketBidReport::resolve(std::string_view name) {
     VarRef ref;
   };
   const Local locals[] = {
-      {"RPTTITLE", s(RPTTITLE)},   {"COMCSZ", s(COMCSZ)},       {"DISTADD", s(DISTADD)},
-      {"DISTCSZ", s(DISTCSZ)},     {"SPECSMSG2", s(SPECSMSG2)}, {"COMMLINE1", s(COMMLINE1)},
-      {"COMMLINE2", s(COMMLINE2)},
+      {"RPTTITLE", s(RPTTITLE)},   {"DISTADD", s(DISTADD)},     {"DISTCSZ", s(DISTCSZ)},
+      {"SPECSMSG2", s(SPECSMSG2)}, {"COMMLINE1", s(COMMLINE1)}, {"COMMLINE2", s(COMMLINE2)},
   };
   for (const Local& l : locals)
     if (equals_nocase(name, l.name)) return l.ref;
-  return VarRef();
+  return letterhead_.resolve(name);
 }
 
 Status BlanketBidReport::print_detail(report::Report& rpt) {
   const PRO::Record& pro = PRODBID::rec();
   // 1. Brand and product; a brand heading when the brand changes, after the previous brand's
   // closing rule.
-  MANUF::file.clear();
-  MANUF::rec().MANUF_NAME = pro.MANUFAC.raw();
-  (void)get_or_clear(MANUF::file, MAN::BY_MANUF);
-  PRODUCT::file.clear();
-  PRODUCT::rec().MANUFAC = pro.MANUFAC.raw();
-  PRODUCT::rec().PROD_CODE = pro.PBCODE.raw();
-  (void)get_or_clear(PRODUCT::file, PRD::BY_MAN_PRO);
-  if (!heading_printed_ || !(pro.MANUFAC == last_brand_)) {
-    if (heading_printed_) {
+  fetch_brand_and_product(pro);
+  if (brands_.due(pro.MANUFAC)) {
+    if (brands_.started()) {
       if (Status s = rpt.print("?MFREND"); !s.ok()) return s;
     }
     if (routing_->faxing()) {
       if (Status s = routing_->fill_fax_header(rpt); !s.ok()) return s;
     }
     if (Status s = rpt.print("?MFRHDR"); !s.ok()) return s;
-    last_brand_ = pro.MANUFAC.raw();
-    heading_printed_ = true;
+    brands_.start(pro.MANUFAC);
   }
   // 2. The line.
   if (Status s = rpt.print("?DETAILBAND"); !s.ok()) return s;
   // 3. Its requirements in one message.
-  SPECSMSG2 = requirement_messages(SPECSBID::rec());
+  SPECSMSG2 = requirement_message(SPECSBID::rec());
   if (!SPECSMSG2.blank()) {
     SPECSMSG2 = std::string(clip(left(SPECSMSG2.raw())));
     if (Status s = rpt.print("?SPECMSGS2"); !s.ok()) return s;

@@ -11,8 +11,11 @@
 #include "core/files.h"
 #include "core/globals.h"
 #include "files/keyed_read.h"
-#include "reports/bids/line_pieces.h"
+#include "reports/bids/distributor_lines.h"
 #include "reports/bids/merch_format_layout.h"
+#include "reports/bids/quote_comments.h"
+#include "reports/bids/quote_letterhead.h"
+#include "reports/bids/quote_line.h"
 #include "reports/framework/builtin.h"
 #include "reports/framework/company_defaults.h"
 #include "reports/framework/report_run.h"
@@ -92,6 +95,7 @@ class MerchFormatReport : public ReportRun {
   const bool extended_;
   ReportRouting* routing_;
 
+  Letterhead letterhead_;  // the company
   Str<80> LOC_TITLE;
   Str<36> COMCSZ, DISTCSZ;
   Str<1000> LOC_COMMENTS;
@@ -100,8 +104,9 @@ class MerchFormatReport : public ReportRun {
 };
 
 bool MerchFormatReport::start_of_run() {
-  if (!read_company_defaults(kCompanyNotFound)) return false;
-  const COM::Record& com = COMPANY::rec();
+  if (!letterhead_.load(kCompanyNotFound, false)) return false;
+  // This form's city line has two blanks before the zip.
+  const COM::Record& com = letterhead_.company();
   COMCSZ = std::string(com.CITY.clipped()) + ", " + std::string(com.STATE.clipped()) + "  " +
            std::string(com.ZIP.raw());
   HEADBID::file.clear();
@@ -128,7 +133,7 @@ VarRef MerchFormatReport::resolve(std::string_view name) {
   if (equals_nocase(name, "COMCSZ")) return s(COMCSZ);
   if (equals_nocase(name, "DISTCSZ")) return s(DISTCSZ);
   if (equals_nocase(name, "LOC:COMMENTS")) return s(LOC_COMMENTS);
-  return VarRef();
+  return letterhead_.resolve(name);
 }
 
 // Before the first page: the title and the signature. A signature file that is missing or cannot
@@ -173,23 +178,14 @@ Status MerchFormatReport::print_detail(report::Report& rpt) {
 std::string MerchFormatReport::line_comments() {
   const PRO::Record& pro = PRODBID::rec();
   LineComments c;
-  PBC::Record& pbc = PBComm::rec();
-  PBComm::file.clear();
-  pbc.PB_ID = static_cast<int32_t>(pro.PB_ID);
-  pbc.STD_ID = 0;
-  for (KeyRange line(PBComm::file, PBC::ByPBIDStdID, 1); line.next();) {
-    StdComm::file.clear();
-    StdComm::rec().ID = static_cast<int32_t>(pbc.STD_ID);
-    if (get_by_key(StdComm::file, STC::AutoKey))
-      c.standard.emplace_back(StdComm::rec().COMMENTS.clipped());
-  }
+  c.standard = standard_comments(static_cast<int32_t>(pro.PB_ID));
   c.comments = pro.COMMENTS.clipped();
   c.comments2 = pro.COMMENTS2.clipped();
   c.comments3 = pro.COMMENTS3.clipped();
   c.comments4 = pro.COMMENTS4.clipped();
   const std::string brand(clip(MANUF::file.memo(MAN::COMMENTS_MEMO)));
   c.brand = brand;
-  c.alternate = pro.ALT_PROD == "Y";
+  c.alternate = flag_yes(pro.ALT_PROD);
   return MerchLineComments(c);
 }
 

@@ -1,0 +1,12 @@
+// The line check of the reports addressed to one distributor: whether the distributor quoted
+// the line (a DISTBID record of the bid and line names it). REQUIRES DISTBID open.
+#pragma once
+
+#include "data/bids.h"
+#include "runtime/text/str.h"
+
+namespace tdx::reports {
+
+bool distributor_quoted(const Str<24>& bid, const Str<12>& line, const Str<36>& distributor);
+
+}  // namespace tdx::reports
