@@ -142,6 +142,19 @@ TEST_F(MerchFormatTest, SelectionsOfOneDistributorsLines) {
   }
 }
 
+TEST_F(MerchFormatTest, LowerCaseBidIdSelectsTheUpperCaseBid) {
+  // The window's lookup would put the stored spelling back; the report itself matches any case.
+  Scripted user("preview close\n");
+  Glo::BID_ID = "b1";
+  Glo::Distributor = "METRO DIST";
+  Glo::PreviewYes = 1;
+  RunMerchFormat(0);
+  EXPECT_TRUE(user.fe.finish().ok()) << user.transcript();
+  const std::string t = testing::PdfText(kPdf);
+  for (const char* s : {"Desc A-1", "Desc A-2", "Desc B-2", "B1"}) EXPECT_GT(Count(t, s), 0) << s;
+  EXPECT_EQ(Count(t, "Desc A-1"), 1) << t;  // not bid B2's
+}
+
 TEST_F(MerchFormatTest, CommentsInTheirSequenceAndTheAlternatePrefix) {
   const std::string t = form("");
   std::string flat = std::regex_replace(t, std::regex("\\s+"), " ");
