@@ -58,22 +58,9 @@ class BlanketBidWindow : public OptionWindow {
   }
 
   void print(ui::Window& w) override {
-    HEADBID::file.clear();
-    HEADBID::rec().BID_ID = Glo::BID_ID.raw();
-    if (!get_or_clear(HEADBID::file, HEA::BY_BID_ID)) {
-      w.beep();
-      w.select("?Glo:BID_ID");
+    if (!require_record(w, bid_lookup(), "?Glo:BID_ID")) return;
+    if (!Glo::Distributor.blank() && !require_record(w, distributor_lookup(), "?Glo:Distributor"))
       return;
-    }
-    if (!Glo::Distributor.blank()) {
-      DISTRI::file.clear();
-      DISTRI::rec().DISTRI_NAME = Glo::Distributor.raw();
-      if (!get_or_clear(DISTRI::file, DIS::BY_DISTRI)) {
-        w.beep();
-        w.select("?Glo:Distributor");
-        return;
-      }
-    }
     FAXREPORT();
     if (core::GlobalResponse == core::kResponseCancelled) {
       w.select("?Glo:Distributor");

@@ -118,6 +118,13 @@ void reset_selection_globals() {
 
 void clear_global(std::string_view name) { clear_var(core::find_global(name)); }
 
+bool names_record(const NameLookup& l) {
+  l.file->clear();
+  if (clipped(l.value).empty()) return false;
+  copy_text(l.file->field(l.field), l.value);
+  return get_or_clear(*l.file, l.file->find_key(l.key));
+}
+
 bool check_selection_names() {
   struct Check {
     NameLookup lookup;
@@ -135,9 +142,7 @@ bool check_selection_names() {
     if (clipped(l.value).empty()) continue;
     FileUse use(*l.file, *l.used);
     if (!use.ok()) return false;
-    l.file->clear();
-    copy_text(l.file->field(l.field), l.value);
-    if (!get_by_key(*l.file, l.file->find_key(l.key))) {
+    if (!names_record(l)) {
       ui::message(c.message, "ERROR", ui::Icon::None);
       return false;
     }
@@ -179,6 +184,13 @@ int32_t OptionWindow::lookup(const NameLookup& l, bool user_triggered, bool forc
   else
     clear_var(l.value);
   return core::GlobalResponse;
+}
+
+bool OptionWindow::require_record(ui::Window& win, const NameLookup& l, std::string_view label) {
+  if (names_record(l)) return true;
+  win.beep();
+  win.select(label);
+  return false;
 }
 
 void OptionWindow::brand_entry_wording(ui::Window& win, std::string_view label) {

@@ -92,6 +92,11 @@ void reset_selection_globals();
 // left alone.
 void clear_global(std::string_view name);
 
+// Whether the global of `l` names a record of its file: the record read by the lookup's key into
+// the file's buffer (cleared when there is none). A blank global names none. REQUIRES the file
+// open (a lookup field's file is, while its window runs).
+bool names_record(const NameLookup& l);
+
 // The names checked before printing by the listing windows: each of Glo:Agency, Glo:Manufac,
 // Glo:Distributor, Glo:ProdCode, Glo:BID_ID that is not blank is looked up by its key, in this
 // order; the first not found shows "Invalid ... Name" (caption "ERROR") and gives false.
@@ -148,6 +153,10 @@ class OptionWindow {
   int32_t product_code_lookup(ui::Window& win, bool force);
   // The storage of a control's variable, as bind() finds it.
   VarRef variable(std::string_view name);
+
+  // Print's check of a name that must be on file: true when the global of `l` names a record
+  // (names_record()); otherwise the window beeps, the focus goes to `label` and it is false.
+  static bool require_record(ui::Window& win, const NameLookup& l, std::string_view label);
 
   // Helper for brand_wording(): the message and tip of a brand entry read "Brand Name".
   static void brand_entry_wording(ui::Window& win, std::string_view label);

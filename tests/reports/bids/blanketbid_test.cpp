@@ -208,24 +208,12 @@ std::string page_marks(const report::Page& page) {
 }
 
 TEST_F(BlanketBidTest, FaxPagesCloseEachBrandWithARule) {
-  fs::create_directories("F/KQXFXSVR");
-  set_drive_root('F', fs::absolute("F").string());
-  FAX::AFEBase = "F:\\KQXFXSVR";
-  {
-    data::RecordFile<FAX::Record> server(FAX::Decl());
-    server.set_name("F/KQXFXSVR/FAXHEAD.TPS");
-    ASSERT_TRUE(server.create().ok());
-  }
-  Scripted user(
+  testing::FaxRun r = testing::RunFaxed(
+      BLANKETBIDFMTRPTMNU,
       "type Glo:BID_ID B1\npress &Print\noutput fax number=5551234567 name=\"Buyer\"\n"
       "press ?Cancel\n");
-  BLANKETBIDFMTRPTMNU();
-  EXPECT_TRUE(user.fe.finish().ok()) << user.transcript();
-  set_drive_root('F', "");
-  std::vector<std::string> pages;
-  for (auto& e : fs::directory_iterator("F/KQXFXSVR"))
-    if (e.path().extension() == ".WMF") pages.push_back(e.path().string());
-  std::sort(pages.begin(), pages.end());
+  EXPECT_TRUE(r.finished) << r.transcript;
+  const std::vector<std::string>& pages = r.pages;
   ASSERT_EQ(pages.size(), 1u);
   Result<report::Page> page = report::read_wmf_file(pages[0]);
   ASSERT_TRUE(page.ok());

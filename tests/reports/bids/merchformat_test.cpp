@@ -237,24 +237,13 @@ TEST_F(MerchFormatTest, PrintedAsALandscapeJob) {
 
 TEST_F(MerchFormatTest, FaxPageImagesAreLandscapeWithTheSignature) {
   testing::write_test_bmp(kSignatureFile);
-  fs::create_directories("F/KQXFXSVR");
-  set_drive_root('F', fs::absolute("F").string());
-  FAX::AFEBase = "F:\\KQXFXSVR";
-  {
-    data::RecordFile<FAX::Record> server(FAX::Decl());
-    server.set_name("F/KQXFXSVR/FAXHEAD.TPS");
-    ASSERT_TRUE(server.create().ok());
-  }
-  Scripted user(
-      "type Glo:BID_ID B1\ntype Glo:Distributor \"METRO DIST\"\npress &Print\n"
-      "output fax number=5551234567 name=\"Buyer\"\npress ?Cancel\n");
-  MERCHFORMATRPTMNU();
-  EXPECT_TRUE(user.fe.finish().ok()) << user.transcript();
-  set_drive_root('F', "");
-  std::vector<std::string> pages;
-  for (auto& e : fs::directory_iterator("F/KQXFXSVR"))
-    if (e.path().extension() == ".WMF") pages.push_back(e.path().string());
-  ASSERT_EQ(pages.size(), 1u) << user.transcript();
+  testing::FaxRun r =
+      testing::RunFaxed(MERCHFORMATRPTMNU,
+                        "type Glo:BID_ID B1\ntype Glo:Distributor \"METRO DIST\"\npress &Print\n"
+                        "output fax number=5551234567 name=\"Buyer\"\npress ?Cancel\n");
+  EXPECT_TRUE(r.finished) << r.transcript;
+  const std::vector<std::string>& pages = r.pages;
+  ASSERT_EQ(pages.size(), 1u) << r.transcript;
   data::RecordFile<FAX::Record> f(FAX::Decl());
   f.set_name("F/KQXFXSVR/FAXHEAD.TPS");
   ASSERT_TRUE(f.open().ok());

@@ -15,14 +15,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/files.h"
-#include "runtime/report/bitmap.h"
+#include "core/globals.h"
 #include "runtime/datetime/datetime.h"
+#include "runtime/path/path.h"
+#include "runtime/report/bitmap.h"
 #include "tests/reports/bids/distquote_fixture.h"
+#include "tests/support/report_kit.h"
 
 namespace tdx::reports::testing {
 
@@ -165,6 +170,39 @@ inline void write_test_bmp(const std::string& file, int w = 40, int h = 12) {
   std::vector<uint32_t> rgb(size_t(w) * size_t(h), 0xFFFFFF);
   for (int x = 0; x < w; ++x) rgb[size_t(x * h / w) * size_t(w) + size_t(x)] = 0x202020;
   ASSERT_TRUE(report::write_bmp24(file, w, h, rgb).ok());
+}
+
+// What a faxed run left for the fax server.
+struct FaxRun {
+  std::string transcript;
+  bool finished = false;           // the script was answered in full
+  std::vector<std::string> pages;  // the page images, in name order
+};
+
+// Runs `procedure` with `script` (which chooses the fax output) while the fax server's job file
+// waits in F/KQXFXSVR of the test's folder, as drive F:.
+inline FaxRun RunFaxed(void (*procedure)(), const std::string& script) {
+  namespace fs = std::filesystem;
+  fs::create_directories("F/KQXFXSVR");
+  set_drive_root('F', fs::absolute("F").string());
+  FAX::AFEBase = "F:\\KQXFXSVR";
+  {
+    data::RecordFile<FAX::Record> server(FAX::Decl());
+    server.set_name("F/KQXFXSVR/FAXHEAD.TPS");
+    EXPECT_TRUE(server.create().ok());
+  }
+  FaxRun r;
+  {
+    Scripted user(script);
+    procedure();
+    r.finished = user.fe.finish().ok();
+    r.transcript = user.transcript();
+  }
+  set_drive_root('F', "");
+  for (auto& e : fs::directory_iterator("F/KQXFXSVR"))
+    if (e.path().extension() == ".WMF") r.pages.push_back(e.path().string());
+  std::sort(r.pages.begin(), r.pages.end());
+  return r;
 }
 
 }  // namespace tdx::reports::testing
