@@ -173,6 +173,25 @@ TEST_F(MerchFormatTest, DistributorIsRequired) {
   EXPECT_FALSE(user.shows("output dialog")) << user.transcript();
 }
 
+TEST_F(MerchFormatTest, CancelledOutputChoiceRunsNothing) {
+  Scripted user(
+      "type Glo:BID_ID B1\ntype Glo:Distributor \"METRO DIST\"\npress &Print\noutput cancel\n"
+      "press ?Cancel\n");
+  MERCHFORMATRPTMNU();
+  EXPECT_TRUE(user.fe.finish().ok()) << user.transcript();
+  EXPECT_FALSE(user.shows("Generating Report")) << user.transcript();
+  EXPECT_FALSE(fs::exists(kPdf));
+}
+
+TEST_F(MerchFormatTest, BrandWording) {
+  GLO::Pellam = 1;
+  const std::string t = form("");
+  EXPECT_EQ(Count(t, "Mfg."), 0) << t;
+  EXPECT_EQ(Count(t, "Mfr.Ref#"), 0) << t;
+  EXPECT_EQ(Count(t, "Brand Ref#"), 1) << t;
+  EXPECT_TRUE(std::regex_search(t, std::regex("Brand +FOB"))) << t;  // "Mfg." column heading
+}
+
 TEST_F(MerchFormatTest, NoCompanyRecordEndsTheRun) {
   testing::write_pricesheet_fixture(false);
   Scripted user(
@@ -221,6 +240,17 @@ TEST_F(MerchFormatTest, LandscapePdfWithOrWithoutTheSignature) {
       EXPECT_TRUE(images.empty()) << RunCommand(std::string("pdfimages -list ") + kPdf);
     }
   }
+}
+
+TEST_F(MerchFormatTest, PdfFileIsLandscape) {
+  Scripted user(
+      "type Glo:BID_ID B1\ntype Glo:Distributor \"METRO DIST\"\npress &Print\n"
+      "output pdf file=.\\merch\npress ?Cancel\n");
+  MERCHFORMATRPTMNU();
+  EXPECT_TRUE(user.fe.finish().ok()) << user.transcript();
+  const std::string info = RunCommand("pdfinfo merch.pdf");
+  EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +792 x 612 pts"))) << info;
+  EXPECT_GT(Count(testing::PdfText("merch.pdf"), "Desc A-1"), 0);
 }
 
 TEST_F(MerchFormatTest, PrintedAsALandscapeJob) {
