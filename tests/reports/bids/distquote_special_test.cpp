@@ -14,6 +14,7 @@
 #include "core/files.h"
 #include "core/globals.h"
 #include "reports/bids/dist_quote_special.h"
+#include "runtime/expr/expression.h"
 #include "runtime/path/path.h"
 #include "tests/reports/bids/distquote_special_fixture.h"
 #include "tests/support/report_kit.h"
@@ -202,6 +203,37 @@ TEST_F(DistQuoteSpecialTest, AllowanceAndSpecialNotesTexts) {
       {"", ""},
   };
   for (const Notes& n : notes) EXPECT_EQ(SpecialNotes(n.comments), n.shown) << n.comments;
+}
+
+// While a run reads, Glo:Manufac holds the brand of the form being printed; the filter tests the
+// brand the user entered, so a blank entry keeps every brand of the bid.
+TEST(DistQuoteSpecialFilter, TestsTheBrandEnteredNotTheFormsBrand) {
+  struct Case {
+    const char* what;
+    const char *entered, *glo_manufac, *row_bid, *row_brand;
+    bool passes;
+  } cases[] = {
+      {"blank entry, inside another brand's form", "", "ZETA FARMS", "S1", "ALPHA FOODS", true},
+      {"blank entry, first form", "", "", "S1", "ZETA FARMS", true},
+      {"brand entered, its line", "ZETA FARMS", "ZETA FARMS", "S1", "ZETA FARMS", true},
+      {"brand entered, another brand", "ZETA FARMS", "ZETA FARMS", "S1", "ALPHA FOODS", false},
+      {"another bid", "", "", "S2", "ALPHA FOODS", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Str<24> bid("S1"), row_bid(c.row_bid);
+    Str<36> entered(c.entered), glo(c.glo_manufac), row_brand(c.row_brand);
+    auto ref = [](auto& v) { return VarRef::String(v.data(), static_cast<uint32_t>(v.size())); };
+    BoundNames names;
+    ASSERT_TRUE(names.bind("Glo:BID_ID", ref(bid)).ok());
+    ASSERT_TRUE(names.bind("Glo:Manufac", ref(glo)).ok());
+    ASSERT_TRUE(names.bind(kSelectedBrandName, ref(entered)).ok());
+    ASSERT_TRUE(names.bind("PRO:BID_ID", ref(row_bid)).ok());
+    ASSERT_TRUE(names.bind("PRO:MANUFAC", ref(row_brand)).ok());
+    Result<Expression> f = Expression::Compile(kDistQuoteSpecialFilter, names);
+    ASSERT_TRUE(f.ok()) << f.status().ToString();
+    EXPECT_EQ(f->test(), c.passes);
+  }
 }
 
 TEST_F(DistQuoteSpecialTest, RemarksComeFromTheSettingsAndAreNeverWrittenBack) {
