@@ -4,7 +4,6 @@
 // dist_quote_layout.h.
 #include "reports/bids/dist_quote.h"
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +14,11 @@
 #include "files/file_use.h"
 #include "files/keyed_read.h"
 #include "reports/bids/dist_quote_layout.h"
+#include "reports/bids/quote_brand_heading.h"
+#include "reports/bids/quote_comments.h"
+#include "reports/bids/quote_history.h"
+#include "reports/bids/quote_letterhead.h"
+#include "reports/bids/quote_line.h"
 #include "reports/framework/builtin.h"
 #include "reports/framework/company_defaults.h"
 #include "reports/framework/report_run.h"
@@ -55,20 +59,6 @@ std::string_view report_title(bool detail, bool dist_prod, bool extended, bool h
   return history ? "Bid Quotation with History" : "Bid Quotation";
 }
 
-// The billing kind's text.
-std::string_view billing_text(std::string_view net) {
-  if (net == "P") return "NET BB OI";
-  if (net == "Z") return "";
-  if (net == "BB") return "BILL BACK";
-  if (net == "OI") return "OFF INVOICE";
-  return net;
-}
-
-// A unit as printed: "BL" shows as "__".
-std::string_view unit_text(std::string_view unit) { return unit == "BL" ? "__" : unit; }
-
-bool flag_yes(const Str<1>& f) { return f == "Y"; }
-
 class DistQuoteReport : public ReportRun {
  public:
   DistQuoteReport(const DistQuoteSwitches& sw, ReportRouting* routing)
@@ -99,7 +89,6 @@ class DistQuoteReport : public ReportRun {
 
  private:
   Status brand_heading(report::Report& rpt);
-  Status history(report::Report& rpt);
   Status comments(report::Report& rpt);
   Status message(report::Report& rpt) { return rpt.print("?MESSAGE"); }
   void distributor_bid_id();
@@ -109,7 +98,7 @@ class DistQuoteReport : public ReportRun {
 
   // Report-local values of the layout.
   Str<68> RPTTITLE;
-  Str<36> COMCSZ, AGECSZ;
+  Str<36> AGECSZ;
   Str<120> COMMENTS1;
   Str<250> MFRCOMMENTS;
   Str<12> BDI_DISTBIDID;   // LOC:BDI:DISTBIDID
@@ -119,24 +108,14 @@ class DistQuoteReport : public ReportRun {
   Str<2> UNIT, FUNIT, UNITS;
   Str<11> NET;  // the longest billing text, "OFF INVOICE"
   Str<1000> SPECMSG2, ALLCOMMENTS;
-  Str<36> HST_MANUFAC, HST_DISTRIBUTOR;
-  Str<14> HST_PRODCODE;
-  Str<10> HST_PACK;
-  Str<20> HST_PRICE;
-  int32_t HST_QTY = 0;
-  Str<30> HISTDEL, HISTFOB;
 
-  COM::Record company_;  // the broker's letterhead for this run (never written back)
-  Str<36> last_brand_;
-  bool heading_printed_ = false;
+  Letterhead letterhead_;  // the broker's "From:" block for this run (never written back)
+  LineHistory history_;
+  BrandBreak brands_;
 };
 
 bool DistQuoteReport::start_of_run() {
-  if (!read_company_defaults(kNoCompanyFile)) return false;
-  std::memcpy(&company_, COMPANY::file.record(), sizeof company_);
-  if (GLO::AlternateCompany != 0) use_alternate_company(company_);
-  COMCSZ = std::string(company_.CITY.clipped()) + ", " + std::string(company_.STATE.clipped()) +
-           " " + std::string(company_.ZIP.raw());
+  if (!letterhead_.load(kNoCompanyFile, GLO::AlternateCompany != 0)) return false;
   // The fax job file is opened by the routing when the report opens.
   if (!Glo::Distributor.blank() && DistBidIdRequested() != 0) distributor_bid_id();
   return true;
@@ -187,13 +166,7 @@ Result<std::string> DistQuoteReport::filter() { return DistQuoteFilter(extended_
 // the lines that distributor quoted.
 int DistQuoteReport::record_status() {
   const PRO::Record& pro = PRODBID::rec();
-  if (!discontinued_) {
-    PRODUCT::file.clear();
-    PRODUCT::rec().MANUFAC = pro.MANUFAC.raw();
-    PRODUCT::rec().PROD_CODE = pro.PBCODE.raw();
-    if (get_by_key(PRODUCT::file, PRD::BY_MAN_PRO) && flag_yes(PRODUCT::rec().DISCONTINUED))
-      return kRecordFiltered;
-  }
+  if (!discontinued_ && product_discontinued(pro)) return kRecordFiltered;
   if (!Glo::Distributor.blank()) {
     BDI::Record& bdi = DISTBID::rec();
     DISTBID::file.clear();
@@ -220,7 +193,6 @@ VarRef DistQuoteReport::resolve(std::string_view name) {
   };
   const Local locals[] = {
       {"RPTTITLE", s(RPTTITLE)},
-      {"COMCSZ", s(COMCSZ)},
       {"AGECSZ", s(AGECSZ)},
       {"COMMENTS1", s(COMMENTS1)},
       {"MFRCOMMENTS", s(MFRCOMMENTS)},
@@ -234,26 +206,11 @@ VarRef DistQuoteReport::resolve(std::string_view name) {
       {"LOC:NET", s(NET)},
       {"SPECMSG2", s(SPECMSG2)},
       {"LOC:ALLCOMMENTS", s(ALLCOMMENTS)},
-      {"HST:MANUFAC", s(HST_MANUFAC)},
-      {"HST:PRODCODE", s(HST_PRODCODE)},
-      {"HST:PACK", s(HST_PACK)},
-      {"HST:PRICE", s(HST_PRICE)},
-      {"HST:DISTRIBUTOR", s(HST_DISTRIBUTOR)},
-      {"HST:QTY", VarRef::Long(&HST_QTY)},
-      {"LOC:HISTDEL", s(HISTDEL)},
-      {"LOC:HISTFOB", s(HISTFOB)},
   };
   for (const Local& l : locals)
     if (equals_nocase(name, l.name)) return l.ref;
-  // The letterhead comes from this run's copy of the company record.
-  if (name.size() > 4 && equals_nocase(name.substr(0, 4), "COM:")) {
-    VarRef r = COMPANY::file.field(name);
-    if (!r.valid()) return r;
-    const auto offset = static_cast<unsigned char*>(r.ptr) - COMPANY::file.record();
-    r.ptr = reinterpret_cast<unsigned char*>(&company_) + offset;
-    return r;
-  }
-  return VarRef();
+  if (VarRef r = history_.resolve(name); r.valid()) return r;
+  return letterhead_.resolve(name);
 }
 
 // Before the first page: brand wording, price weights, the heading's "To:", the header's
@@ -269,11 +226,10 @@ Status DistQuoteReport::report_opened(report::Report& rpt) {
                                {"?MfrRefLabel", "Brand Ref#"}})
       if (s.ok()) s = rpt.set_text(label, text);
   }
-  if (!bold_prices_) {
-    for (const char* label : {"?PRO:PRICE", "?PRO:FPRICE", "?PRO:ALLOW", "?LOC:UNIT", "?LOC:FUNIT",
-                              "?PRO:ALLOWUM", "?LOC:NET", "?PRO:EXTPRICE", "?PRO:EXTFPRICE",
-                              "?PRO:EXTALLOW", "?PRO:EXTUM", "?PRO:EXTFUM", "?PRO:EXTALLOWUM"})
-      if (s.ok()) s = rpt.set_font_style(label, report::FontStyle{});
+  if (!bold_prices_ && s.ok()) {
+    s = regular_weight(rpt, {"?PRO:PRICE", "?PRO:FPRICE", "?PRO:ALLOW", "?LOC:UNIT", "?LOC:FUNIT",
+                             "?PRO:ALLOWUM", "?LOC:NET", "?PRO:EXTPRICE", "?PRO:EXTFPRICE",
+                             "?PRO:EXTALLOW", "?PRO:EXTUM", "?PRO:EXTFUM", "?PRO:EXTALLOWUM"});
   }
   const bool to_shown = !Glo::Distributor.blank() && Glo::History != 0;
   if (s.ok()) s = rpt.set_hidden("?MfrHdrTo", !to_shown);
@@ -294,15 +250,8 @@ Status DistQuoteReport::print_detail(report::Report& rpt) {
   PRD::Record& prd = PRODUCT::rec();
 
   // 1. Brand and product; a new brand heading when the brand changes.
-  MANUF::file.clear();
-  MANUF::rec().MANUF_NAME = pro.MANUFAC.raw();
-  (void)get_or_clear(MANUF::file, MAN::BY_MANUF);
-  PRODUCT::file.clear();
-  prd.MANUFAC = pro.MANUFAC.raw();
-  prd.PROD_CODE = pro.PBCODE.raw();
-  // A product missing from the catalog prints blank, never the previous line's product.
-  (void)get_or_clear(PRODUCT::file, PRD::BY_MAN_PRO);
-  if (!heading_printed_ || !(pro.MANUFAC == last_brand_)) {
+  fetch_brand_and_product(pro);
+  if (brands_.due(pro.MANUFAC)) {
     Status s = brand_heading(rpt);
     if (!s.ok()) return s;
   }
@@ -313,8 +262,7 @@ Status DistQuoteReport::print_detail(report::Report& rpt) {
     if (!s.ok()) return s;
   }
   // 3. Description and the distributor's product code.
-  PRODDESC = std::string(pro.DESCRIP.clipped()) + " " +
-             std::string(clip(left(PRODUCT::file.memo(PRD::EXTND_DESCR_MEMO))));
+  PRODDESC = product_description(pro, PRODUCT::file.memo(PRD::EXTND_DESCR_MEMO));
   MDP_DISTR_CODE = "";
   if (GLO::PrintDistProd != 0) {
     MDPRODS::file.clear();
@@ -325,7 +273,7 @@ Status DistQuoteReport::print_detail(report::Report& rpt) {
       MDP_DISTR_CODE = MDPRODS::rec().DISTR_PCODE.raw();
   }
   // 4. Approximate, units, billing.
-  APPX = flag_yes(pro.APPROX) ? "APPX" : "";
+  APPX = approx_text(pro);
   UNIT = unit_text(pro.UNIT.clipped());
   FUNIT = unit_text(pro.FUNIT.clipped());
   UNITS = unit_text(pro.UNITS.clipped());
@@ -342,21 +290,14 @@ Status DistQuoteReport::print_detail(report::Report& rpt) {
     if (s = message(rpt); !s.ok()) return s;
   }
   // 8. Requirements of the specification line, in one message.
-  SPECMSG2 = "";
-  auto append = [this](std::string_view piece) {
-    SPECMSG2 = std::string(clip(left(SPECMSG2.raw()))) + std::string(piece);
-  };
-  if (flag_yes(spe.CN_LABEL)) append(" *** CN Label Required ***");
-  if (flag_yes(spe.SPEC_SHEET)) append(" *** Specification Sheet Required ***");
-  if (flag_yes(spe.USDA)) append(" *** USDA ***");
-  if (!spe.GRADE.blank()) append(" *** Grade " + std::string(spe.GRADE.clipped()) + " ***");
+  SPECMSG2 = requirement_message(spe);
   if (!SPECMSG2.blank()) {
     if (s = message(rpt); !s.ok()) return s;
   }
   // 9. Approved brands.
   SPECMSG2 = "";
   if (!Glo::Brand.blank() && !spe.APPROVED_BRANDS.blank()) {
-    SPECMSG2 = " *** Approved Brands: " + std::string(spe.APPROVED_BRANDS.clipped()) + " ***";
+    SPECMSG2 = approved_brands_message(spe);
     if (s = message(rpt); !s.ok()) return s;
   }
   // 10. Extension pricing.
@@ -365,7 +306,7 @@ Status DistQuoteReport::print_detail(report::Report& rpt) {
   }
   // 11. History.
   if (Glo::History != 0) {
-    if (s = history(rpt); !s.ok()) return s;
+    if (s = history_.print(rpt, *view(), {GLO::HistFOB != 0, true, 20}); !s.ok()) return s;
   }
   // 12. Comments.
   if (s = comments(rpt); !s.ok()) return s;
@@ -376,29 +317,15 @@ Status DistQuoteReport::print_detail(report::Report& rpt) {
 // The letter-style heading of a brand: agency, notes, brand comments, then ?MFRHDR and the notes
 // band ?MFRHDR2.
 Status DistQuoteReport::brand_heading(report::Report& rpt) {
-  const HEA::Record& hea = HEADBID::rec();
-  AGE::Record& age = AGENCY::rec();
-  // 1. The agency: the first at or after the bid's agency name, if its first 30 characters
-  // are the same.
-  AGENCY::file.clear();
-  age.AGENCY_NAME = hea.BID_AGENCY.raw();
-  bool agency = first_from(AGENCY::file, AGE::BY_AGENCY) &&
-                age.AGENCY_NAME.raw().substr(0, 30) == hea.BID_AGENCY.raw().substr(0, 30);
-  if (!agency) AGENCY::file.clear();
-  // 2. Agency city line and the bid's notes.
-  AGECSZ = std::string(age.CITY.clipped()) + ", " + std::string(age.STATE.raw()) + " " +
-           std::string(age.ZIP.raw());
-  const std::string& notes = HEADBID::file.memo(HEA::NOTES_MEMO);
-  COMMENTS1 = std::string(clip(sub(notes, 1, 60))) + " " + sub(notes, 61, 60);
+  // 1. The agency; 2. its city line and the bid's notes.
+  (void)locate_bid_agency(HEADBID::rec());
+  AGECSZ = agency_city_line(AGENCY::rec());
+  COMMENTS1 = bid_notes_line(HEADBID::file.memo(HEA::NOTES_MEMO));
   // 3. The brand's comments, four lines of 60 characters.
   const std::string& mfr = MANUF::file.memo(MAN::COMMENTS_MEMO);
-  if (!is_blank(sub(mfr, 1, 240))) {
-    auto part = [&mfr](long start) {
-      std::string p = sub(mfr, start, 60);
-      p.resize(60, ' ');
-      return p;
-    };
-    MFRCOMMENTS = part(1) + "\r\n" + part(61) + "\r\n" + part(121) + "\r\n" + part(181);
+  if (brand_comments_given(mfr)) {
+    const auto lines = brand_comment_lines(mfr);
+    MFRCOMMENTS = lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n" + lines[3];
     Status s =
         rpt.set_text("?MfrCommentsLabel", GLO::Pellam != 0 ? "Brand Comments:" : "Mfr Comments:");
     if (!s.ok()) return s;
@@ -406,18 +333,8 @@ Status DistQuoteReport::brand_heading(report::Report& rpt) {
     MFRCOMMENTS = "";
     if (Status s = rpt.set_text("?MfrCommentsLabel", ""); !s.ok()) return s;
   }
-  // 4. The heading hides the page header's group and takes its room when it begins a page, so
-  // every page's letterhead sits at the same place. A heading in mid-page follows the previous
-  // line where it is: moved up there, it would print over that line's last quarter inch.
-  if (Status s = rpt.set_hidden("?HEADERGROUP", true); !s.ok()) return s;
-  if (Status s = rpt.set_position("?MFRHDR", std::nullopt, 0); !s.ok()) return s;
-  Result<bool> top = rpt.starts_page("?MFRHDR");
-  if (!top.ok()) return top.status();
-  if (*top) {
-    // The page ends first: moved up, the heading could fit again over the previous line.
-    if (Status s = rpt.end_page(); !s.ok()) return s;
-    if (Status s = rpt.set_position("?MFRHDR", std::nullopt, -250); !s.ok()) return s;
-  }
+  // 4. The heading takes the room of the page header's group when it begins a page.
+  if (Status s = place_brand_heading(rpt, "?HEADERGROUP", "?MFRHDR", -250); !s.ok()) return s;
   // 5. The fax job's subject.
   if (routing_->faxing()) {
     Status s = routing_->fill_fax_header(rpt);
@@ -426,125 +343,15 @@ Status DistQuoteReport::brand_heading(report::Report& rpt) {
   // 6. The heading and its notes.
   Status s = rpt.print("?MFRHDR");
   if (s.ok()) s = rpt.print("?MFRHDR2");
-  last_brand_ = PRODBID::rec().MANUFAC.raw();
-  heading_printed_ = true;
-  return s;
-}
-
-// Who won the same line on the previous bid: our brand (the previous bid's awarded line with
-// the same product code) or else an awarded competitor of the previous line. The view's
-// position is kept around the reads and restored before the history prints.
-Status DistQuoteReport::history(report::Report& rpt) {
-  const SPE::Record& spe = SPECSBID::rec();
-  PRO::Record& pro = PRODBID::rec();
-  const Str<24> hist_bid = spe.HIST_BID_ID.raw();
-  const Str<12> hist_line = spe.HIST_LINE_NUM.raw();
-  if (hist_bid.blank()) return Status::Ok();  // no previous bid to look at
-  const view::ViewPosition pos = view()->save_position();
-  bool found = false, competitor = false;
-  Status s;
-
-  // 1. Our brand.
-  HST_PRODCODE = pro.PBCODE.raw();
-  PRODBID::file.clear();
-  pro.BID_ID = hist_bid.raw();
-  for (KeyRange bid(PRODBID::file, PRO::BY_ID_LINE, 1); bid.next();) {
-    if (pro.PBCODE == HST_PRODCODE && flag_yes(pro.AWARD_FLAG)) {
-      found = true;
-      break;
-    }
-  }
-  if (found) {
-    HST_MANUFAC = pro.MANUFAC.raw();
-    HST_QTY = pro.QUAN;
-    HST_PRICE = pro.HIST_PRICE.raw().substr(0, 20);
-    HST_PACK = pro.PACK.raw().substr(0, 10);
-    HST_DISTRIBUTOR = "";
-    BDI::Record& bdi = DISTBID::rec();
-    DISTBID::file.clear();
-    bdi.BID_ID = pro.BID_ID.raw();
-    bdi.LINE_NUM = pro.LINE_NUM.raw();
-    for (KeyRange line(DISTBID::file, BDI::BY_ID_LINE, 2); line.next();) {
-      if (flag_yes(bdi.AWARD_FLAG)) {
-        HST_DISTRIBUTOR = bdi.DISTRIBUTOR.raw();
-        break;
-      }
-    }
-    if (GLO::HistFOB != 0) {
-      HISTDEL = std::string(pro.PRICE.clipped()) + " " + std::string(pro.UNIT.raw());
-      HISTFOB = std::string(pro.FPRICE.clipped()) + " " + std::string(pro.FUNIT.raw());
-      for (const char* label : {"?HistDelLabel", "?LOC:HISTDEL", "?HistFobLabel", "?LOC:HISTFOB"})
-        if (s.ok()) s = rpt.set_hidden(label, false);
-    }
-  } else {
-    // 2. A competitor.
-    COB::Record& cob = COMPBID::rec();
-    COMPBID::file.clear();
-    cob.BID_ID = hist_bid.raw();
-    cob.LINE_NUM = hist_line.raw();
-    for (KeyRange line(COMPBID::file, COB::BY_ID_LINE, 2); line.next();) {
-      if (flag_yes(cob.AWARD_FLAG)) {
-        found = competitor = true;
-        break;
-      }
-    }
-    if (found) {
-      PRODBID::file.clear();
-      pro.BID_ID = cob.BID_ID.raw();
-      pro.LINE_NUM = cob.LINE_NUM.raw();
-      HST_QTY = get_by_key(PRODBID::file, PRO::BY_ID_LINE) ? static_cast<int32_t>(pro.QUAN) : 0;
-      HST_MANUFAC = cob.MANUFAC.raw();
-      HST_PRODCODE = cob.PROD_CODE.raw();
-      HST_PRICE = cob.PRICE.raw().substr(0, 20);
-      HST_DISTRIBUTOR = cob.DISTRI.raw();
-      HST_PACK = cob.PACK.raw().substr(0, 10);
-    }
-  }
-  // 3. The view's buffers hold the quoted line again before anything prints: a page that
-  // starts inside the history shows the quoted bid in its header, not the previous one.
-  if (Status r = view()->restore_position(pos); !r.ok() && s.ok()) s = r;
-  // 4. The history and a competitor's notes.
-  if (found && s.ok()) {
-    s = rpt.print("?HISTORY");
-    if (s.ok() && competitor && !is_blank(COMPBID::file.memo(COB::COMMENTS_MEMO)))
-      s = rpt.print("?HISTNOTES");
-  }
-  // 5. Delivered and FOB rows hidden again.
-  for (const char* label : {"?HistDelLabel", "?LOC:HISTDEL", "?HistFobLabel", "?LOC:HISTFOB"}) {
-    Status h = rpt.set_hidden(label, true);
-    if (s.ok()) s = h;
-  }
+  brands_.start(PRODBID::rec().MANUFAC);
   return s;
 }
 
 // The line's standard comments, one a line, then its four comment fields.
 Status DistQuoteReport::comments(report::Report& rpt) {
-  const PRO::Record& pro = PRODBID::rec();
-  std::string all;
-  PBC::Record& pbc = PBComm::rec();
-  PBComm::file.clear();
-  pbc.PB_ID = static_cast<int32_t>(pro.PB_ID);
-  pbc.STD_ID = 0;
-  for (KeyRange line(PBComm::file, PBC::ByPBIDStdID, 1); line.next();) {
-    StdComm::file.clear();
-    StdComm::rec().ID = static_cast<int32_t>(pbc.STD_ID);
-    if (get_by_key(StdComm::file, STC::AutoKey))
-      all = std::string(clip(all)) + std::string(StdComm::rec().COMMENTS.clipped()) + "\r\n";
-  }
-  if (!pro.COMMENTS.blank() || !pro.COMMENTS2.blank() || !pro.COMMENTS3.blank() ||
-      !pro.COMMENTS4.blank()) {
-    all = std::string(clip(all)) + std::string(pro.COMMENTS.clipped()) +
-          std::string(pro.COMMENTS2.clipped()) + std::string(pro.COMMENTS3.clipped()) +
-          std::string(pro.COMMENTS4.raw());
-  }
-  ALLCOMMENTS = all;
+  ALLCOMMENTS = line_comments(PRODBID::rec());
   if (ALLCOMMENTS.blank()) return Status::Ok();
-  report::FontStyle italic;
-  italic.italic = true;
-  Status s = rpt.set_font_style("?LOC:ALLCOMMENTS", italic);
-  if (s.ok()) s = rpt.print("?COMMENTS");
-  Status back = rpt.set_font_style("?LOC:ALLCOMMENTS", report::FontStyle{});
-  return s.ok() ? back : s;
+  return print_italic(rpt, "?COMMENTS", "?LOC:ALLCOMMENTS");
 }
 
 }  // namespace
