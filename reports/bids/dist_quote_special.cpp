@@ -3,7 +3,6 @@
 // ends a form, in that order. The layout is dist_quote_special_layout.h.
 #include "reports/bids/dist_quote_special.h"
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +11,9 @@
 #include "core/globals.h"
 #include "files/keyed_read.h"
 #include "reports/bids/dist_quote_special_layout.h"
+#include "reports/bids/quote_brand_heading.h"
+#include "reports/bids/quote_distributors.h"
+#include "reports/bids/quote_line.h"
 #include "reports/framework/builtin.h"
 #include "reports/framework/company_defaults.h"
 #include "reports/framework/report_run.h"
@@ -69,7 +71,6 @@ class DistQuoteSpecialReport : public ReportRun {
  private:
   Status start_form(report::Report& rpt);
   Status finish_form(report::Report& rpt);
-  void collect_distributors();
 
   Str<36>& entered_brand_;  // the brand as the user entered it (bound for the filter)
   ReportRouting* routing_;
@@ -83,10 +84,8 @@ class DistQuoteSpecialReport : public ReportRun {
   Str<36> DQ_NAME;        // the distributor row being printed
   Str<25> DQ_CONTACT;
 
-  // DQ: the distributors of the form, unique and in name order, with their contacts.
-  std::map<std::string, Str<25>> distributors_;
-  Str<36> form_brand_;
-  bool form_started_ = false;
+  DistributorList distributors_;  // DQ: the form's distributors, each once, in name order
+  BrandBreak forms_;
 };
 
 Status DistQuoteSpecialReport::bind_names() {
@@ -145,8 +144,8 @@ VarRef DistQuoteSpecialReport::resolve(std::string_view name) {
 
 // A new form before the first line and whenever the brand changes.
 Status DistQuoteSpecialReport::group_break(report::Report& rpt) {
-  if (form_started_ && PRODBID::rec().MANUFAC == form_brand_) return Status::Ok();
-  if (form_started_) {
+  if (!forms_.due(PRODBID::rec().MANUFAC)) return Status::Ok();
+  if (forms_.started()) {
     if (Status s = finish_form(rpt); !s.ok()) return s;
   }
   return start_form(rpt);
@@ -166,9 +165,7 @@ Status DistQuoteSpecialReport::start_form(report::Report& rpt) {
   AGENCY::file.clear();
   AGENCY::rec().AGENCY_NAME = HEADBID::rec().BID_AGENCY.raw();
   (void)get_or_clear(AGENCY::file, AGE::BY_AGENCY);
-  const AGE::Record& age = AGENCY::rec();
-  AGECSZ = std::string(age.CITY.clipped()) + ", " + std::string(age.STATE.raw()) + " " +
-           std::string(age.ZIP.raw());
+  AGECSZ = agency_city_line(AGENCY::rec());
   // 3. The form's brand.
   Glo::Manufac = pro.MANUFAC.raw();
   MANUF::file.clear();
@@ -187,52 +184,34 @@ Status DistQuoteSpecialReport::start_form(report::Report& rpt) {
     if (Status s = routing_->fill_fax_header(rpt); !s.ok()) return s;
   }
   // 8. The heading.
-  form_brand_ = pro.MANUFAC.raw();
-  form_started_ = true;
-  return rpt.print("?FORMHEAD");
+  Status s = rpt.print("?FORMHEAD");
+  forms_.start(pro.MANUFAC);
+  return s;
 }
 
+// The line: its allowance column, its distributors into the form's list (with the contacts of
+// every entry from DISTRI), the grid row.
 Status DistQuoteSpecialReport::print_detail(report::Report& rpt) {
   const PRO::Record& pro = PRODBID::rec();
-  NET = AllowanceText(pro.ALLOW.raw(), pro.ALLOWUM.raw(), pro.NET.raw());
-  collect_distributors();
+  NET = allowance_column(pro);
+  distributors_.add_line(pro.BID_ID, pro.LINE_NUM);
+  distributors_.fill_contacts();
   return rpt.print("?LINE");
-}
-
-// Each distributor that quoted the line joins the form's list once, with the contact of its
-// DISTRI record (blank when it has none).
-void DistQuoteSpecialReport::collect_distributors() {
-  const PRO::Record& pro = PRODBID::rec();
-  BDI::Record& bdi = DISTBID::rec();
-  DISTBID::file.clear();
-  bdi.BID_ID = pro.BID_ID.raw();
-  bdi.LINE_NUM = pro.LINE_NUM.raw();
-  std::vector<std::string> added;
-  for (KeyRange line(DISTBID::file, BDI::BY_ID_LINE, 2); line.next();) {
-    const std::string name(bdi.DISTRIBUTOR.raw());
-    if (distributors_.emplace(name, Str<25>()).second) added.push_back(name);
-  }
-  for (const std::string& name : added) {
-    DISTRI::file.clear();
-    DISTRI::rec().DISTRI_NAME = name;
-    if (get_by_key(DISTRI::file, DIS::BY_DISTRI))
-      distributors_[name] = DISTRI::rec().CONTACT1.raw();
-  }
 }
 
 Status DistQuoteSpecialReport::finish_form(report::Report& rpt) {
   Status s = rpt.print("?DISTHEAD");
-  for (const auto& [name, contact] : distributors_) {
+  for (const QuotedDistributor& d : distributors_.entries()) {
     if (!s.ok()) break;
-    DQ_NAME = name;
-    DQ_CONTACT = contact.raw();
+    DQ_NAME = d.name;
+    DQ_CONTACT = d.contact;
     s = rpt.print("?DISTROW");
   }
   return s;
 }
 
 Status DistQuoteSpecialReport::closing_totals(report::Report& rpt) {
-  return form_started_ ? finish_form(rpt) : Status::Ok();
+  return forms_.started() ? finish_form(rpt) : Status::Ok();
 }
 
 }  // namespace
@@ -242,24 +221,12 @@ CStr<300>& SpecDistrQuoteRemarks() {
   return remarks;
 }
 
-std::string AllowanceText(std::string_view allow, std::string_view allow_unit,
-                          std::string_view billing) {
-  const std::string_view net = clip(billing);
-  const std::string_view code = net == "BB" || net == "OI" ? net : std::string_view();
-  if (clip(allow).empty() || code.empty()) return {};
-  std::string text = std::string(clip(allow)) + " " + std::string(clip(allow_unit));
-  if (!is_blank(allow_unit)) text += " ";
-  text += code;
-  return std::string(clip(Str<20>(left(text)).raw()));
-}
-
-std::string SpecialNotes(std::string_view comments) {
-  if (is_blank(sub(comments, 1, 240))) return {};
-  std::string notes(clip(sub(comments, 1, 60)));
-  for (long start : {61L, 121L, 181L}) {
-    const std::string piece = sub(comments, start, 60);
-    if (!is_blank(piece)) notes += "  " + std::string(clip(piece));
-  }
+std::string SpecialNotes(const std::string& comments) {
+  if (!brand_comments_given(comments)) return {};
+  const auto pieces = brand_comment_lines(comments);
+  std::string notes(clip(pieces[0]));
+  for (size_t i = 1; i < pieces.size(); ++i)
+    if (!is_blank(pieces[i])) notes += "  " + std::string(clip(pieces[i]));
   return notes;
 }
 

@@ -52,16 +52,10 @@ inline constexpr const char* kSpecialDisplayStringsFile = "CPCSRPTS.INI";
 // GLO:SPECDISTRQUOTERMKS: the remarks printed on the form (299 characters), module state.
 CStr<300>& SpecDistrQuoteRemarks();
 
-// The allowance column: allowance, its unit and the billing code separated by single blanks
-// (at most 20 characters), when the billing code is "BB" or "OI" and the allowance is given;
-// otherwise blank.
-std::string AllowanceText(std::string_view allow, std::string_view allow_unit,
-                          std::string_view billing);
-
 // The brand's special notes: the first 240 characters of its comments in four pieces of 60,
 // each clipped, joined with two blanks before every later piece that is not blank; blank when
 // those 240 characters are.
-std::string SpecialNotes(std::string_view comments);
+std::string SpecialNotes(const std::string& comments);
 
 // The report procedure. Returns GlobalResponse.
 int32_t RunDistQuoteSpecial();

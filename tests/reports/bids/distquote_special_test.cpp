@@ -177,21 +177,7 @@ TEST_F(DistQuoteSpecialTest, TheLineShowsBracketsAllowanceAndTheHeadingItsRanges
   EXPECT_TRUE(std::regex_search(text, std::regex("1 Main St, Charlotte +NC +28202"))) << text;
 }
 
-TEST_F(DistQuoteSpecialTest, AllowanceAndSpecialNotesTexts) {
-  struct Allow {
-    const char *allow, *unit, *billing, *shown;
-  } allowances[] = {
-      {"1.25", "CS", "BB", "1.25 CS BB"},
-      {"0.50", "", "OI", "0.50 OI"},
-      {" 0.75", "LB", "OI", "0.75 LB OI"},
-      {"2.00", "CS", "P", ""},
-      {"2.00", "CS", "bb", ""},
-      {"", "CS", "OI", ""},
-      {"123456789012345", "CS", "BB", "123456789012345 CS B"},
-  };
-  for (const Allow& a : allowances)
-    EXPECT_EQ(AllowanceText(a.allow, a.unit, a.billing), a.shown) << a.allow << a.billing;
-
+TEST(DistQuoteSpecialNotes, FourPiecesJoinedWithTwoBlanks) {
   const std::string blank60(60, ' ');
   struct Notes {
     std::string comments, shown;
