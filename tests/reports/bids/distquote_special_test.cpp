@@ -370,6 +370,15 @@ TEST_F(DistQuoteSpecialTest, EveryPageSaysPageXOfYWhereverItGoes) {
         if (e.path().extension() == ".WMF") pages.push_back(e.path().string());
       std::sort(pages.begin(), pages.end());
       numbers = page_numbers_of_images(pages);
+      // The job the fax server takes: complete, its pages counted, the bid as its subject.
+      data::RecordFile<FAX::Record> f(FAX::Decl());
+      f.set_name("F/KQXFXSVR/FAXHEAD.TPS");
+      ASSERT_TRUE(f.open().ok());
+      f.rec().FAXID = 1;
+      ASSERT_TRUE(f.get(FAX::BY_FAXID).ok());
+      EXPECT_EQ(f.rec().STATUS, 2);
+      EXPECT_EQ(f.rec().PAGES, static_cast<int>(pages.size()));
+      EXPECT_EQ(f.rec().SUBJECT.view(), "BID # BIG");
     } else {
       std::string msg = smtp.message_with(marker);
       ASSERT_FALSE(msg.empty()) << "no message arrived\n" << user.transcript();
