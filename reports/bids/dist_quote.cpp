@@ -1,7 +1,8 @@
 // The distributor quote report procedure: its files, view, filter pieces, line checks, the
 // start of the run, the changes before the first page, the steps of each line, the brand
-// heading, the history of a line and the comments, in that order. The layout is
-// dist_quote_layout.h.
+// heading and the comments, in that order. What it shares with the other brand letters (the
+// letterhead, the brand heading's pieces, the line's figures and requirements, the history of
+// a line, the comments) is in the quote pieces (quote_*.h); the layout is dist_quote_layout.h.
 #include "reports/bids/dist_quote.h"
 
 #include <optional>
@@ -23,7 +24,6 @@
 #include "reports/framework/company_defaults.h"
 #include "reports/framework/report_run.h"
 #include "reports/framework/routing.h"
-#include "runtime/expr/filter_text.h"
 #include "runtime/text/str.h"
 #include "runtime/view/view.h"
 
@@ -153,12 +153,7 @@ std::vector<UsedFile> DistQuoteReport::files() {
 
 // PRODBID, its specification line (inner) and, under that, the bid header; brand by brand,
 // then the specification's alternate sequence, line, non-alternate first, product code.
-void DistQuoteReport::declare_view(view::View& v) {
-  int spe = v.join_key(view::View::kPrimary, SPECSBID::file, "BY_ID_LINE",
-                       {"PRO:BID_ID", "PRO:LINE_NUM"}, view::Join::Inner);
-  v.join_key(spe, HEADBID::file, "BY_BID_ID", {"SPE:BID_ID"});
-  v.set_order("+PRO:BID_ID,+PRO:MANUFAC,+SPE:ALT_SEQ,+PRO:LINE_NUM,+PRO:ALT_PROD,+PRO:PBCODE");
-}
+void DistQuoteReport::declare_view(view::View& v) { declare_quote_view(v); }
 
 Result<std::string> DistQuoteReport::filter() { return DistQuoteFilter(extended_); }
 
@@ -357,13 +352,7 @@ Status DistQuoteReport::comments(report::Report& rpt) {
 }  // namespace
 
 Result<std::string> DistQuoteFilter(bool extended) {
-  FilterText f("PRO:BID_ID = Glo:BID_ID and", 200);
-  f.append_if(!Glo::Manufac.blank(), " PRO:MANUFAC = Glo:Manufac and");
-  f.append_if(!Glo::ProdCode.blank(), " PRO:PBCODE = Glo:ProdCode and");
-  f.append_if(!Glo::Division.blank(), " PRO:PROD_DIVISON = Glo:Division and");
-  f.append_if(!Glo::Minority.blank(), " HEA:MINIOR_BID = 'Y' and");
-  f.append_if(extended, " PRO:ExtTerm and");
-  return f.text();
+  return quote_filter("PRO:BID_ID = Glo:BID_ID and", !Glo::Minority.blank(), extended);
 }
 
 uint8_t& DistBidIdRequested() {

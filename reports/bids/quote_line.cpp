@@ -1,9 +1,28 @@
 #include "reports/bids/quote_line.h"
 
 #include "core/files.h"
+#include "core/globals.h"
 #include "files/keyed_read.h"
+#include "runtime/expr/filter_text.h"
 
 namespace tdx::reports {
+
+void declare_quote_view(view::View& v) {
+  int spe = v.join_key(view::View::kPrimary, SPECSBID::file, "BY_ID_LINE",
+                       {"PRO:BID_ID", "PRO:LINE_NUM"}, view::Join::Inner);
+  v.join_key(spe, HEADBID::file, "BY_BID_ID", {"SPE:BID_ID"});
+  v.set_order("+PRO:BID_ID,+PRO:MANUFAC,+SPE:ALT_SEQ,+PRO:LINE_NUM,+PRO:ALT_PROD,+PRO:PBCODE");
+}
+
+Result<std::string> quote_filter(std::string_view first, bool minority, bool extended) {
+  FilterText f(first, 200);
+  f.append_if(!Glo::Manufac.blank(), " PRO:MANUFAC = Glo:Manufac and");
+  f.append_if(!Glo::ProdCode.blank(), " PRO:PBCODE = Glo:ProdCode and");
+  f.append_if(!Glo::Division.blank(), " PRO:PROD_DIVISON = Glo:Division and");
+  f.append_if(minority, " HEA:MINIOR_BID = 'Y' and");
+  f.append_if(extended, " PRO:ExtTerm and");
+  return f.text();
+}
 
 void fetch_brand_and_product(const PRO::Record& line) {
   MANUF::file.clear();

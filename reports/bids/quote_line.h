@@ -20,8 +20,21 @@
 #include "runtime/base/status.h"
 #include "runtime/report/engine.h"
 #include "runtime/text/str.h"
+#include "runtime/view/view.h"
 
 namespace tdx::reports {
+
+// The quotes' view: PRODBID, its specification line (SPECSBID by SPE:BY_ID_LINE, inner: a line
+// without one is not returned) and under that the bid header (HEADBID by HEA:BY_BID_ID); brand
+// by brand, then the specification's alternate sequence, line, non-alternate first, code.
+void declare_quote_view(view::View& v);
+
+// The quotes' filter text: `first` ("PRO:BID_ID = Glo:BID_ID and"), then for each given selection
+// " PRO:MANUFAC = Glo:Manufac and", " PRO:PBCODE = Glo:ProdCode and",
+// " PRO:PROD_DIVISON = Glo:Division and", " HEA:MINIOR_BID = 'Y' and" (with `minority`),
+// " PRO:ExtTerm and" (with `extended`), without the trailing " and". Error when it outgrows
+// its 200 characters.
+Result<std::string> quote_filter(std::string_view first, bool minority, bool extended);
 
 // A 'Y' flag of a record.
 inline bool flag_yes(const Str<1>& flag) { return flag == "Y"; }
