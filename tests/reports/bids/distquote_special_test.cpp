@@ -248,6 +248,28 @@ TEST_F(DistQuoteSpecialTest, RemarksComeFromTheSettingsAndAreNeverWrittenBack) {
   }
 }
 
+// Opening clears the bid, the brand, the dates and the remarks, and no other selection; the
+// brand prompt follows the brand wording.
+TEST_F(DistQuoteSpecialTest, OpeningClearsOnlyItsOwnSelections) {
+  for (int pellam : {0, 1}) {
+    SCOPED_TRACE(pellam);
+    GLO::Pellam = pellam;
+    Glo::BID_ID = "S1";
+    Glo::Manufac = "ZETA FARMS";
+    Glo::Distributor = "NORTH DIST";
+    core::BeginDate1 = core::BeginDate2 = core::EndDate2 = 80000;
+    Scripted user(std::string("expect ?Glo:BID_ID \"\"\nexpect ?Glo:Manufac \"\"\n") +
+                  "expect ?BeginDate2 \"\"\nexpect ?EndDate2 \"\"\nexpect ?BrandPrompt " +
+                  (pellam ? "Brand:" : "Manufacturer:") + "\npress ?Cancel\n");
+    DISTQUOTERPTSPECIALMNU();
+    EXPECT_TRUE(user.fe.finish().ok()) << user.fe.finish().ToString() << user.transcript();
+    EXPECT_EQ(Glo::Distributor, "NORTH DIST");
+    EXPECT_EQ(core::BeginDate1, 80000);
+    EXPECT_EQ(core::GlobalResponse, core::kResponseCancelled);
+  }
+  GLO::Pellam = 0;
+}
+
 TEST_F(DistQuoteSpecialTest, PrintChecksBeepAndKeepTheFocusWithoutAMessage) {
   // After the refusal F2 goes to the focused entry: the bid's lookup opens on the Bid ID entry;
   // a date entry has no calendar, so F2 there does nothing.
