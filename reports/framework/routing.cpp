@@ -247,8 +247,10 @@ void ReportRouting::end_run(RunState& st) {
     }
     // Printed directly: closing the report completes the job (finish()).
   } else if (st.report_opened) {
-    // Fax or e-mail only: the last page ends; the page files are complete.
+    // Fax or e-mail only: the last page ends; the page files are complete, page x of y
+    // included, before the fax server or the PDF takes them.
     if (st.report) (void)st.report->end_page();
+    if (options_.page_of_pages) (void)previewer_->ASSGNPGOFPG(*st.pages);
     if (wants_pdf()) pdf_pages_ = st.pages->files();
   } else {
     // Fax or e-mail only, and nothing selected: said as the print path says it.

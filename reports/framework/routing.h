@@ -63,7 +63,7 @@ class ReportRouting : public OutputRouting {
     bool output_dialog = false;
     // Fax subject when neither the fax subject nor a bid id is given ("Mfr Price Auth").
     std::string default_fax_subject;
-    // Fill page x of y before previewing or printing.
+    // Fill page x of y before the pages are previewed, printed, faxed or made into a PDF.
     bool page_of_pages = false;
   };
   ReportRouting() = default;
