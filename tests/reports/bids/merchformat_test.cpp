@@ -3,6 +3,7 @@
 // pdfinfo, pdfimages), from the spool printer's job and from the fax server's page images
 // (wmf2svg reads them as libwmf does).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "runtime/path/path.h"
 #include "tests/reports/bids/pricesheet_fixture.h"
 #include "tests/support/report_kit.h"
+#include "tests/support/smtp_server.h"
 
 extern "C" void MERCHFORMATRPTMNU(void);
 
@@ -287,6 +289,26 @@ TEST_F(MerchFormatTest, FaxPageImagesAreLandscapeWithTheSignature) {
       << svg.substr(0, 600);
   EXPECT_GT(std::stod(m[1]), std::stod(m[2])) << m[0];
   EXPECT_NE(svg.find("<image"), std::string::npos) << svg.substr(0, 2000);
+}
+
+TEST_F(MerchFormatTest, EmailedPdfIsLandscapeWithTheSignature) {
+  testing::write_test_bmp(kSignatureFile);
+  tdx::testing::SmtpServer smtp;
+  testing::WriteSettings("[Mail]\nServer=127.0.0.1\nPort=" + std::to_string(smtp.port()) +
+                         "\nFrom=forms@broker.example\n");
+  const std::string marker = "Merch B1 " + std::to_string(getpid());
+  Scripted user(
+      "type Glo:BID_ID B1\ntype Glo:Distributor \"METRO DIST\"\npress &Print\n"
+      "output email to=buyer@example.com file=.\\merch name=\"Jo Buyer\" subject=\"" +
+      marker + "\"\npress ?Cancel\n");
+  MERCHFORMATRPTMNU();
+  EXPECT_TRUE(user.fe.finish().ok()) << user.transcript();
+  const std::string msg = smtp.message_with(marker);
+  ASSERT_FALSE(msg.empty()) << "no message arrived\n" << user.transcript();
+  ASSERT_TRUE(tdx::testing::SmtpServer::save_pdf_attachment(msg, "got.pdf"));
+  const std::string info = RunCommand("pdfinfo got.pdf");
+  EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +792 x 612 pts"))) << info;
+  EXPECT_EQ(pdf_images("got.pdf").size(), 1u);
 }
 
 }  // namespace
