@@ -6,8 +6,8 @@
 // the catalog files, the bid and reference files, COMPANY and the two letter files, then fills
 // them; the settings file TENDIX.INI of `dir` gets the keys the reports read (other lines of an
 // existing settings file are kept), and the signature picture the merchandising report prints
-// (kSampleSignatureFile, a bitmap drawn here) is written unless the folder has one. The cross-reference files of the transfer program and the
-// fax server's job file are not written.
+// (kSampleSignatureFile, a bitmap drawn here) is written unless the folder has one. The
+// cross-reference files of the transfer program and the fax server's job file are not written.
 //
 // The same scale always gives the same records, byte for byte (a fixed seed; no clock, no
 // locale). Scale 1 is the small set the report tests and the main job use. Each step of the

@@ -130,7 +130,8 @@ Status write_bmp24(std::string_view file, int width, int height, const std::vect
   put(34, static_cast<uint32_t>(stride * size_t(height)), 4);
   for (int y = 0; y < height; ++y) {
     uint8_t* row = &b[54 + stride * size_t(height - 1 - y)];
-    for (int x = 0; x < width; ++x) put(size_t(row - b.data()) + size_t(x) * 3, rgb[size_t(y) * width + x], 3);
+    for (int x = 0; x < width; ++x)
+      put(size_t(row - b.data()) + size_t(x) * 3, rgb[size_t(y) * width + x], 3);
   }
   std::string name(file);
   FILE* f = std::fopen(name.c_str(), "wb");

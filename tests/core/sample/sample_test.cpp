@@ -438,8 +438,9 @@ TEST_F(SampleTest, SignatureBitmapIsDrawnAndABrokersOwnIsKept) {
   ASSERT_TRUE(argb.ok());
   EXPECT_EQ(w, 240);
   EXPECT_EQ(h, 45);
-  const long ink = std::count_if(argb->begin(), argb->end(), [](uint32_t p) { return p != 0xFFFFFFFF; });
-  EXPECT_GT(ink, 300);      // a stroke, not a dot
+  const long ink =
+      std::count_if(argb->begin(), argb->end(), [](uint32_t p) { return p != 0xFFFFFFFF; });
+  EXPECT_GT(ink, 300);           // a stroke, not a dot
   EXPECT_LT(ink, 240 * 45 / 3);  // on a white ground
   // The broker's own signature survives a new sample.
   std::ofstream(d / kSampleSignatureFile, std::ios::trunc) << "mine";
