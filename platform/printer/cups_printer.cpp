@@ -18,10 +18,8 @@ class CupsPrinter : public Printer {
   Status Print(const PrintJob& job) override {
     cups_option_t* options = nullptr;
     int n = 0;
-    n = cupsAddOption("copies", std::to_string(job.copies < 1 ? 1 : job.copies).c_str(), n,
-                      &options);
-    n = cupsAddOption("collate", job.collate ? "true" : "false", n, &options);
-    if (job.landscape) n = cupsAddOption("orientation-requested", "4", n, &options);
+    for (const auto& [name, value] : CupsJobOptions(job))
+      n = cupsAddOption(name.c_str(), value.c_str(), n, &options);
     int id = cupsPrintFile(dest_.c_str(), job.pdf_path.c_str(), job.title.c_str(), n, options);
     cupsFreeOptions(n, options);
     if (id == 0) {
@@ -38,6 +36,14 @@ class CupsPrinter : public Printer {
 };
 
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> CupsJobOptions(const PrintJob& job) {
+  std::vector<std::pair<std::string, std::string>> options = {
+      {"copies", std::to_string(job.copies < 1 ? 1 : job.copies)},
+      {"collate", job.collate ? "true" : "false"}};
+  if (job.landscape) options.emplace_back("orientation-requested", "4");
+  return options;
+}
 
 Result<std::unique_ptr<Printer>> OpenCupsPrinter(const PrinterConfig& config) {
   cups_dest_t* dests = nullptr;

@@ -16,6 +16,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/base/status.h"
 
@@ -58,5 +60,9 @@ class Printer {
 };
 
 Result<std::unique_ptr<Printer>> OpenPrinter(const PrinterConfig& config);
+
+// The options a CUPS job is sent with, in order: "copies" (at least 1), "collate" ("true" or
+// "false") and, for a landscape job, "orientation-requested" "4".
+std::vector<std::pair<std::string, std::string>> CupsJobOptions(const PrintJob& job);
 
 }  // namespace tdx::platform

@@ -28,6 +28,19 @@ TEST(SpoolPrinter, WritesEachJobWithItsSettings) {
   EXPECT_TRUE(fs::exists("spool/000002.pdf"));
 }
 
+TEST(CupsPrinter, JobOptionsAskForLandscapeOnlyForLandscapePages) {
+  using Options = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    PrintJob job;
+    Options want;
+  } cases[] = {
+      {{"p.pdf", 2, true, "Portrait"}, {{"copies", "2"}, {"collate", "true"}}},
+      {{"p.pdf", 0, false, "Merch", true},
+       {{"copies", "1"}, {"collate", "false"}, {"orientation-requested", "4"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CupsJobOptions(c.job), c.want) << c.job.title;
+}
+
 TEST(Printer, NothingConfiguredIsAClearError) {
   PrinterConfig spool;
   spool.kind = "spool";
