@@ -12,6 +12,8 @@
 // (not in DISTRI). So ALPHA's table is EAST, NORTH, WEST; MIKE's is empty; ZETA's EAST, NORTH,
 // each once. DISTRI holds NORTH DIST (contact Nora North) and EAST DIST (Ed East).
 // ZETA FARMS has comments of three 60-character pieces, the second blank.
+// Price guarantees: A-1 until 9/15/2024 "Firm price"; Z-1 "While supplies last" without a date;
+// Z-2 until 10/31/2024 "Second line's terms" (a form shows its first line's); M-4 none.
 // Bid S2 offers ALPHA FOODS A-9 on its line 1, which no quote of S1 may show.
 // Bid BIG (optional) has 45 lines L01..L45 of ALPHA FOODS and 5 of ZETA FARMS: three pages.
 #pragma once
@@ -88,12 +90,15 @@ inline void write_special_quote_fixture(bool big = false) {
     const char* allow;
     const char* unit;
     const char* net;
+    int32_t guaranteed = 0;  // PRO:TERMOFGUAN
+    const char* guarantee = "";
   };
+  const int32_t sep15 = make_date(9, 15, 2024), oct31 = make_date(10, 31, 2024);
   const Offer offers[] = {
-      {"S1", "2", "ZETA FARMS", "Z-2", "1.25", "CS", "BB"},
-      {"S1", "1", "ZETA FARMS", "Z-1", "0.50", "", "OI"},
+      {"S1", "2", "ZETA FARMS", "Z-2", "1.25", "CS", "BB", oct31, "Second line's terms"},
+      {"S1", "1", "ZETA FARMS", "Z-1", "0.50", "", "OI", 0, "While supplies last"},
       {"S1", "3", "ALPHA FOODS", "A-3", "2.00", "CS", "P"},
-      {"S1", "1", "ALPHA FOODS", "A-1", "", "CS", "OI"},
+      {"S1", "1", "ALPHA FOODS", "A-1", "", "CS", "OI", sep15, "Firm price"},
       {"S1", "4", "MIKE MEATS", "M-4", "", "", ""},
       {"S2", "1", "ALPHA FOODS", "A-9", "", "", ""},
   };
@@ -108,6 +113,8 @@ inline void write_special_quote_fixture(bool big = false) {
       r.ALLOW = o.allow;
       r.ALLOWUM = o.unit;
       r.NET = o.net;
+      r.TERMOFGUAN = o.guaranteed;
+      r.GUANT = o.guarantee;
     });
   }
   add_quote("S1", "1", "NORTH DIST");

@@ -175,6 +175,30 @@ TEST_F(DistQuoteSpecialTest, TheLineShowsBracketsAllowanceAndTheHeadingItsRanges
   EXPECT_TRUE(std::regex_search(text, std::regex("Zeta ships Mondays\\. +Call the plant first\\.")))
       << text;
   EXPECT_TRUE(std::regex_search(text, std::regex("1 Main St, Charlotte +NC +28202"))) << text;
+  // The price guarantee of each form: its first line's date (blank when none) and text.
+  struct Guarantee {
+    const char* brand;
+    const char* shown;  // the line after "Prices Guaranteed Thru:", blanks as pdftotext shows them
+  } guarantees[] = {
+      {"ALPHA FOODS", "9/15/2024 Firm price"},
+      {"MIKE MEATS", ""},
+      {"ZETA FARMS", "While supplies last"},
+  };
+  const std::vector<Form> got = forms(text);
+  ASSERT_EQ(got.size(), std::size(guarantees)) << text;
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(guarantees[i].brand);
+    EXPECT_EQ(got[i].brand, guarantees[i].brand);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(got[i].text, m, std::regex("Prices Guaranteed Thru: *(.*)")))
+        << got[i].text;
+    std::string shown = m[1];
+    shown = std::regex_replace(shown, std::regex(" *Needed By:.*"), "");
+    shown = std::regex_replace(shown, std::regex(" +"), " ");
+    if (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    EXPECT_EQ(shown, guarantees[i].shown) << got[i].text;
+  }
+  EXPECT_EQ(Count(text, "Second line's terms"), 0) << "only a form's first line gives it";
 }
 
 TEST(DistQuoteSpecialNotes, FourPiecesJoinedWithTwoBlanks) {

@@ -183,6 +183,45 @@ TEST_F(PriceAuthTest, AwardLineOnlyWithExtensionAndAnAwardNumber) {
   }
 }
 
+// A-2's product is discontinued ('Y'); A-1 and B-1 carry 'N', as products transferred from the
+// back office do: a flag that is there but not 'Y' neither drops the line nor marks it.
+TEST_F(PriceAuthTest, DiscontinuedProductsOnlyOnRequestAndOnlyTheyMarked) {
+  ASSERT_TRUE(PRODUCT::file.open().ok());
+  PRODUCT::file.clear();
+  PRODUCT::rec().MANUFAC = "ALPHA FOODS";
+  PRODUCT::rec().PROD_CODE = "A-2";
+  ASSERT_TRUE(PRODUCT::file.get(PRD::BY_MAN_PRO).ok());
+  PRODUCT::rec().DISCONTINUED = "Y";
+  ASSERT_TRUE(PRODUCT::file.put().ok());
+  PRODUCT::file.close();
+  struct Case {
+    const char* actions;
+    bool a2;
+    int marks;
+  } cases[] = {
+      {"", false, 0},
+      {"press \"Print *** Discontinued **\"\n", true, 1},
+  };
+  for (const Case& c : cases) {
+    std::string t = authorization(c.actions);
+    EXPECT_EQ(has(t, "Desc A-2"), c.a2) << c.actions << t;
+    EXPECT_EQ(Count(t, "**Discontinued**"), c.marks) << c.actions << t;
+    EXPECT_TRUE(has(t, "Desc A-1"));
+    EXPECT_TRUE(has(t, "Desc B-1"));
+    // The mark belongs to A-2's block: after its line number, before the next line's.
+    if (c.marks == 1) {
+      auto item = [&t](const char* n) {
+        std::smatch m;
+        const std::regex re(std::string("Spec\\. Line Item # +") + n + "\\b");
+        return std::regex_search(t, m, re) ? static_cast<size_t>(m.position()) : std::string::npos;
+      };
+      const size_t mark = at(t, "**Discontinued**");
+      EXPECT_LT(item("2"), mark) << t;
+      EXPECT_LT(mark, item("3")) << t;
+    }
+  }
+}
+
 TEST_F(PriceAuthTest, CommentsLabelOnTheFirstCommentsBandOnly) {
   std::string t = authorization("");
   EXPECT_TRUE(has(t, "Price firm."));
