@@ -264,6 +264,7 @@ int32_t OptionWindow::run() {
           if (!first_display_done_) {
             first_display_done_ = true;
             w.display();
+            window_opened(w);
           }
           w.select_first();
         } else if (ev.is(ui::EventKind::GainFocus)) {
@@ -286,14 +287,17 @@ int32_t OptionWindow::run() {
           if (core::GlobalResponse == core::kResponseCancelled &&
               (lf->required || !clipped(lf->lookup.value).empty()))
             w.select(lf->label);
+          lookup_field_done(w, lf->label);
         } else if (lf && ev.is(ui::EventKind::AlertKey) && ev.key == ui::Key::F2) {
           user_triggered_ = force_ = true;
           lookup(lf->lookup, true, true);
           w.display();
+          lookup_field_done(w, lf->label);
         } else if (lf && ev.is(ui::EventKind::Selected) && lf->on_selected) {
           user_triggered_ = true;
           lookup(lf->lookup, true, false);
           w.display(lf->label);  // the name chosen in the lookup window
+          lookup_field_done(w, lf->label);
         } else if (const DateField* d = date_field(ev);
                    d && ev.is(ui::EventKind::AlertKey) && ev.key == ui::Key::F2) {
           *d->day = DATESELECT(*d->day);
