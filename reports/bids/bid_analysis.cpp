@@ -252,15 +252,7 @@ std::vector<UsedFile> Analysis::files() {
           {&COMPANY::file, &COMPANY::Used}};
 }
 
-void Analysis::declare_view(view::View& v) {
-  const int bid = v.join_key(view::View::kPrimary, HEADBID::file, "BY_BID_ID", {"SPE:BID_ID"});
-  v.join_condition(bid, AGENCY::file, "AGE:AGENCY_NAME=HEA:BID_AGENCY", view::Join::Outer,
-                   view::Cardinality::ToOne);
-  v.join_key(view::View::kPrimary, PRODBID::file, "BY_ID_LINE", {"SPE:BID_ID", "SPE:LINE_NUM"},
-             view::Join::Inner, view::Cardinality::ToMany);
-  v.set_order(GLO::UseAltOrder != 0 ? "+PRO:MANUFAC,+SPE:BID_ID,+SPE:ALT_SEQ"
-                                    : "+PRO:MANUFAC,+SPE:BID_ID,+SPE:LINE_NUM");
-}
+void Analysis::declare_view(view::View& v) { AnalysisView(v); }
 
 // The line tests, in their order.
 int Analysis::record_status() {
@@ -715,6 +707,16 @@ Result<std::string> AnalysisFilter(int32_t non_profit) {
   f.append_if(!GLO::BidType.blank(), " HEA:BidType = GLO:BidType and");
   f.append_if(non_profit != 0, " HEA:NonProfit = 1 and");
   return f.text();
+}
+
+void AnalysisView(view::View& v) {
+  const int bid = v.join_key(view::View::kPrimary, HEADBID::file, "BY_BID_ID", {"SPE:BID_ID"});
+  v.join_condition(bid, AGENCY::file, "AGE:AGENCY_NAME=HEA:BID_AGENCY", view::Join::Outer,
+                   view::Cardinality::ToOne);
+  v.join_key(view::View::kPrimary, PRODBID::file, "BY_ID_LINE", {"SPE:BID_ID", "SPE:LINE_NUM"},
+             view::Join::Inner, view::Cardinality::ToMany);
+  v.set_order(GLO::UseAltOrder != 0 ? "+PRO:MANUFAC,+SPE:BID_ID,+SPE:ALT_SEQ"
+                                    : "+PRO:MANUFAC,+SPE:BID_ID,+SPE:LINE_NUM");
 }
 
 int32_t AnalysisRpt(int32_t print_comments, int32_t awarded_only, int32_t non_profit,

@@ -46,6 +46,7 @@
 
 #include "reports/framework/export.h"
 #include "runtime/base/status.h"
+#include "runtime/view/view.h"
 
 namespace tdx::reports::bids {
 
@@ -61,6 +62,10 @@ std::string AnalysisTitle();
 
 // The view's filter text from the selection globals and the non-profit flag.
 Result<std::string> AnalysisFilter(int32_t non_profit);
+
+// The report's view: joins and order (GLO:UseAltOrder chooses the order). REQUIRES: SPECSBID is
+// the view's primary file; HEADBID, AGENCY and PRODBID open before it opens.
+void AnalysisView(view::View& v);
 
 int32_t AnalysisRpt(int32_t print_comments, int32_t awarded_only, int32_t non_profit,
                     int32_t not_awarded);

@@ -400,6 +400,35 @@ TEST_F(AnalysisTest, CommentsWithTheirLabelOnceAnEntry) {
   }
 }
 
+// The rule that opens a brand is a line, not text: it shows on the page as the room it takes
+// (ten thousandths of an inch, 0.72 pt) above the first entry of each brand after the first.
+TEST_F(AnalysisTest, GroupedByBrandEachBrandOpensWithARule) {
+  // The gaps in points between the tops of successive entries of the one page.
+  auto gaps = [](const std::string& selection) {
+    Outcome r = run("S", selection);
+    EXPECT_TRUE(r.status.ok()) << r.transcript;
+    const std::string boxes =
+        reports::testing::RunCommand("pdftotext -bbox out/AnalysisRpt.pdf - 2>/dev/null");
+    std::vector<double> tops, out;
+    std::regex agency(R"re(yMin="([0-9.]+)"[^>]*>Agency:<)re");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), agency);
+         it != std::sregex_iterator(); ++it)
+      tops.push_back(std::stod((*it)[1].str()));
+    for (size_t i = 1; i < tops.size(); ++i) out.push_back(tops[i] - tops[i - 1]);
+    return out;
+  };
+  // MILK NAPKINS JUICE (ACME) | CHEESE PEAS (ZETA): the third gap crosses the brands.
+  const std::vector<double> plain = gaps("press ?AwardedAllRadio");
+  const std::vector<double> grouped = gaps("press ?AwardedAllRadio\npress ?GrpByMfr");
+  ASSERT_EQ(plain.size(), 4u);
+  ASSERT_EQ(grouped.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(plain[i], plain[0], 0.05);
+    EXPECT_NEAR(grouped[i], plain[0] + (i == 2 ? 0.72 : 0.0), 0.05);
+  }
+}
+
 // ---- the window -----------------------------------------------------------------------------
 
 TEST_F(AnalysisTest, WindowShowsItsControlsAsTheSelectionAsks) {
