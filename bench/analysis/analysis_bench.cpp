@@ -12,6 +12,7 @@
 // the printed PDF with pdftotext) beside the rows read: at this scale it is past 32,767, where a
 // 16-bit count would have wrapped.
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,6 +42,13 @@ namespace {
 
 double seconds_since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// CPU seconds of this process so far: the machine is shared, so wall time alone can mislead.
+double cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
 int write_sample(const fs::path& dir, int scale) {
@@ -123,8 +131,9 @@ int main(int argc, char** argv) {
 
   core::ResetGlobals();
   const auto t_read = Clock::now();
+  const double c_read = cpu_seconds();
   const long rows = read_view();
-  const double read_s = seconds_since(t_read);
+  const double read_s = seconds_since(t_read), read_cpu = cpu_seconds() - c_read;
   if (rows < 0) return 1;
 
   // The total form, every line: the window's start with "All" as the Awarded choice,
@@ -139,8 +148,9 @@ int main(int argc, char** argv) {
   (void)fe.load("");
   ui::ScopedFrontend scope(&fe);
   const auto t_run = Clock::now();
+  const double c_run = cpu_seconds();
   const int32_t response = reports::bids::AnalysisRpt(1, 0, 0, 2);
-  const double run_s = seconds_since(t_run);
+  const double run_s = seconds_since(t_run), run_cpu = cpu_seconds() - c_run;
   if (response != 1 || !fe.finish().ok()) {
     std::fprintf(stderr, "the report did not complete:\n%s\n", fe.transcript().c_str());
     return 1;

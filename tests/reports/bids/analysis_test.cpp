@@ -21,8 +21,10 @@
 //   1 PEAS     ZETA Z201, a branded specification; nobody won.
 // In view order (brand, bid, line): MILK NAPKINS JUICE | CHEESE PEAS.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -33,6 +35,7 @@
 #include "runtime/path/path.h"
 #include "runtime/report/render.h"
 #include "tests/reports/bids/bid_reports_fixture.h"
+#include "tests/support/smtp_server.h"
 
 namespace tdx::reports::bids {
 namespace {
@@ -336,6 +339,7 @@ TEST_F(AnalysisTest, TheThreeFormsCountAlikeAndPrintTheirOwnBands) {
     EXPECT_GE(Count(r.pages, c.title), 1);
     EXPECT_EQ(listed(r.pages), "MILK NAPKINS JUICE CHEESE PEAS");
     EXPECT_EQ(counts(r.pages), "2 1 2 5");
+    EXPECT_EQ(Count(r.pages, "ZETA OR EQUAL"), 1) << "the approved brands of PEAS";
     EXPECT_EQ(Count(r.pages, "Manufacturer:"), c.product_bands);
     EXPECT_EQ(Count(r.pages, "\"WON\""), c.product_bands == 0 ? 0 : 2 + 1);  // + US FOODS
     EXPECT_EQ(Count(r.pages, "Competition Awarded:"), c.product_bands == 0 ? 0 : 2);
@@ -520,6 +524,32 @@ TEST_F(AnalysisTest, FaxRunLeavesPagesAndACompleteJob) {
   ASSERT_TRUE(report::page_images_to_pdf(pages, "fax.pdf").ok());
   std::string t = reports::testing::PdfText("fax.pdf");
   EXPECT_EQ(counts(t), "2 1 2 5") << t;
+}
+
+// ---- e-mail ---------------------------------------------------------------------------------
+
+TEST_F(AnalysisTest, EmailRunSendsTheReportAsPdf) {
+  tdx::testing::SmtpServer smtp;
+  reports::testing::WriteSettings("[Mail]\nServer=127.0.0.1\nPort=" + std::to_string(smtp.port()) +
+                                  "\nFrom=reports@broker.example\n");
+  const std::string marker =
+      "Analysis " + std::to_string(getpid()) + "-" +
+      std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  Glo::Analysis = "S";
+  reports::testing::Scripted user(
+      "press ?AwardedAllRadio\npress Print\noutput email to=office@example.com file=.\\activity "
+      "name=\"Office\" subject=\"" +
+      marker + "\"\npress ?Cancel\n");
+  ANALYSISRPTMNU();
+  EXPECT_TRUE(user.fe.finish().ok()) << user.transcript();
+  EXPECT_TRUE(user.shows(": sent")) << user.transcript();
+  std::string msg = smtp.message_with(marker);
+  ASSERT_FALSE(msg.empty()) << "no message arrived";
+  ASSERT_TRUE(tdx::testing::SmtpServer::save_pdf_attachment(msg, "got.pdf"));
+  const std::string t = reports::testing::PdfText("got.pdf");
+  EXPECT_EQ(listed(t), "MILK NAPKINS JUICE CHEESE PEAS") << t;
+  EXPECT_EQ(counts(t), "2 1 2 5");
+  EXPECT_TRUE(fs::exists("activity.pdf"));
 }
 
 }  // namespace
