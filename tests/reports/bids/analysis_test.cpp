@@ -450,6 +450,10 @@ TEST_F(AnalysisTest, WindowShowsItsControlsAsTheSelectionAsks) {
       {"no region without brand wording", "T", false, "type GLO:Region EAST", false},
       {"region with brand wording", "T", true, "type GLO:Region EAST\nexpect ?GLO:Region EAST",
        true},
+      {"a region not on file: the regions' lookup", "T", true,
+       "type GLO:Region NORTH\nlookup WEST\nexpect ?GLO:Region WEST", true},
+      {"the calendar on an award date", "T", false,
+       "key F2 ?EndDate2\ndate 4/30/2024\nexpect ?EndDate2 4/30/2024", true},
       {"brand wording texts", "T", true,
        "expect ?ManufacPrompt Brand:\nexpect ?MfrTypeSizePrompt Brand Type/Size:\n"
        "expect ?MfrRefPrompt Brand Ref#:",
