@@ -165,11 +165,13 @@ int main(int argc, char** argv) {
   const long total = printed_total("spool");
 
   std::printf("bid award / activity analysis, total form, sample scale %d\n", scale);
-  std::printf("%-40s %10s %8s %8s %12s\n", "stage", "rows", "pages", "seconds", "rows/s");
-  std::printf("%-40s %10ld %8s %8.2f %12.0f\n", "view read in the report's order", rows, "", read_s,
-              rows / read_s);
-  std::printf("%-40s %10ld %8ld %8.2f %12.0f\n", "report run, lines to the printer's PDF", rows,
-              pages, run_s, rows / run_s);
+  std::printf("%-40s %8s %7s %9s %9s %10s %11s\n", "stage", "rows", "pages", "wall s", "CPU s",
+              "rows/s", "rows/CPU s");
+  std::printf("%-40s %8ld %7s %9.2f %9.2f %10.0f %11.0f\n", "view read in the report's order", rows,
+              "", read_s, read_cpu, rows / read_s, rows / read_cpu);
+  std::printf("%-40s %8ld %7ld %9.2f %9.2f %10.0f %11.0f\n",
+              "report run, lines to the printer's PDF", rows, pages, run_s, run_cpu, rows / run_s,
+              rows / run_cpu);
   std::printf("lines counted by the report (\"Total:\"): %ld, rows read: %ld%s\n", total, rows,
               total == rows ? "" : "  MISMATCH");
   return total == rows ? 0 : 1;
