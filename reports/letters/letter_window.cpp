@@ -134,7 +134,11 @@ void LetterWindow::open_window() {
       close_requested(w);
     } else if (const LetterLookup* l = lookup_of(ev); l && ev.is(ui::EventKind::Accepted)) {
       const int32_t r = run_lookup(*l, true, false);
-      w.display(l->label);
+      // A lookup that fills another field too (the bid's agency) shows the window again.
+      if (l->after)
+        w.display();
+      else
+        w.display(l->label);
       if (r == core::kResponseCancelled && !blank(l->lookup.value)) w.select(l->label);
     } else if (l && ev.is(ui::EventKind::AlertKey) && ev.key == ui::Key::F2) {
       run_lookup(*l, true, true);
