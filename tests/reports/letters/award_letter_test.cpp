@@ -103,14 +103,18 @@ TEST_F(AwardLetterTest, TheWindowSavesWhatChangedAndPrintsFromTheFile) {
     ASSERT_TRUE(r.status.ok()) << r.transcript;
     EXPECT_TRUE(r.halts.empty());
     EXPECT_EQ(core::GlobalResponse, c.response) << r.transcript;
-    if (*c.shown) EXPECT_TRUE(r.shows(c.shown)) << r.transcript;
+    if (*c.shown) {
+      EXPECT_TRUE(r.shows(c.shown)) << r.transcript;
+    }
     if (*c.printed) {
       EXPECT_GT(Count(r.text(), c.printed), 0) << r.text();
       EXPECT_GT(Count(r.text(), "Re: "), 0) << r.text();
     } else {
       EXPECT_TRUE(r.lines.empty()) << r.text();
     }
-    if (*c.not_printed) EXPECT_EQ(Count(r.text(), c.not_printed), 0) << r.text();
+    if (*c.not_printed) {
+      EXPECT_EQ(Count(r.text(), c.not_printed), 0) << r.text();
+    }
     const std::string stored = Exported("AWARDLTR");
     EXPECT_EQ(Count(stored, "\n"), 1) << stored;  // one letter, always
     EXPECT_GT(Count(stored, c.stored), 0) << stored;
