@@ -204,6 +204,29 @@ TEST_F(AwardLetterTest, AFailedSaveAnsweredNoTwicePrintsTheLetterAsStored) {
   EXPECT_GT(Count(Exported("AWARDLTR"), "\"AWA:LETTER\":\"Thank you for bid A1.\""), 0);
 }
 
+// Message 16 answered Yes tries the save again: the lock is gone by then and the letter is saved.
+TEST_F(AwardLetterTest, AFailedSaveTriedAgainIsSavedOnceTheLockIsGone) {
+  Ready ready;
+  pid_t other = spawn([&ready] {
+    store::KeyedFile f(AWA::Decl());
+    if (!f.open().ok() || !store::logout(2s, {&f}).ok()) return 1;
+    ready.raise();
+    std::this_thread::sleep_for(3000ms);  // past the first wait, within the second
+    return store::commit().ok() ? 0 : 2;
+  });
+  ready.wait();
+  LetterRun r = RunLetter(AWARDINFOLETTERMNU,
+                          "type AWA:LETTER \"Saved at last.\"\npress &Print\nanswer OK\n"
+                          "answer Yes\nanswer Yes\npreview close\n",
+                          kPdf);
+  EXPECT_EQ(wait_exit(other), 0);
+  ASSERT_TRUE(r.status.ok()) << r.transcript;
+  EXPECT_EQ(Count(r.transcript, "message \"Record Update Error\""), 1) << r.transcript;
+  EXPECT_EQ(core::GlobalResponse, 1);
+  EXPECT_GT(Count(r.text(), "Saved at last."), 0) << r.text();
+  EXPECT_GT(Count(Exported("AWARDLTR"), "\"AWA:LETTER\":\"Saved at last.\""), 0);
+}
+
 // Two stations: this process has the letter open while tendix, the other station, saves it.
 TEST_F(AwardLetterTest, ASaveOverAnotherStationsSaveReReadsAndKeepsTheWindowOpen) {
   {
