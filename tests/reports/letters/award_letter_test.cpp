@@ -82,6 +82,11 @@ TEST_F(AwardLetterTest, TheWindowSavesWhatChangedAndPrintsFromTheFile) {
       {"Print unchanged is cancelled when VCRRequest is set, and still prints", "A1", 1,
        "press &Print\nanswer Yes\npreview close\n", 2, "", "SPRINGFIELD, IL 62701", "",
        "\"AWA:BID_ID\":\"A1\""},
+      {"F2 opens the agency lookup for a valid agency; at Print the bid's agency wins", "A1", 0,
+       "key F2 ?AWA:AGENCY\nlookup \"COUNTY JAIL\"\nexpect AWA:AGENCY \"COUNTY JAIL\"\n"
+       "press &Print\nanswer Yes\npreview close\n",
+       1, "lookup AGENCYBROWSE", "CITY SCHOOLS", "COUNTY JAIL",
+       "\"AWA:AGENCY\":\"CITY SCHOOLS\",\"AWA:BID_ID\":\"A1\""},
       {"33 answered Yes saves and prints", "A1", 0,
        "type AWA:LETTER \"Changed.\"\npress Cancel\nanswer Yes\nanswer Yes\npreview close\n", 1,
        "Update Cancelled", "Changed.", "", "\"AWA:LETTER\":\"Changed.\""},

@@ -170,8 +170,25 @@ TEST_F(ExtLetterTest, TheListMovesByRowPageAndEndsAndByTheToolbar) {
   for (const Step& s : steps)
     if (*s.action) script += std::string(s.action) + "\n";
   script += "press Close\nexpect ?RECMARKED 1\npress Cancel\n";
-  LetterRun r = RunLetter(EXTPRODDESCLETTERMNU, script, kPdf);
+  // The frame's toolbar while the list is open: "tip" of a button, "-" when disabled.
+  std::string toolbar;
+  auto look = [&](ui::Window& win) {
+    if (!toolbar.empty() || win.title() != "Mark Products") return;
+    for (int id : {2000, 2004, 2005, 2006, 2007, 2008, 2009, 2010, 2011}) {
+      const ui::ControlState* st = core::MainFrame().control_state(id);
+      toolbar += std::to_string(id) + (st->disabled ? "-" : "") + " \"" + st->tip + "\"\n";
+    }
+  };
+  LetterRun r = RunLetter(EXTPRODDESCLETTERMNU, script, kPdf, look);
   ASSERT_TRUE(r.status.ok()) << r.transcript;
+  EXPECT_EQ(toolbar,
+            "2000- \"Insert a new Record\"\n2004 \"Go to the Last Page\"\n"
+            "2005 \"Go to the First Page\"\n2006 \"Go to the Next Page\"\n"
+            "2007 \"Go to the Prior Page\"\n2008 \"Go to the Next Record\"\n"
+            "2009 \"Go to the Prior Record\"\n2010 \"\"\n2011- \"\"\n");
+  // Given back when the window closed.
+  EXPECT_TRUE(core::MainFrame().control_state(2004) == nullptr ||
+              core::MainFrame().control_state(2004)->disabled);
   ASSERT_EQ(r.lists.size(), std::size(steps));
   for (size_t i = 0; i < std::size(steps); ++i)
     EXPECT_EQ(r.lists[i], steps[i].shows) << "after " << steps[i].action;
