@@ -148,7 +148,7 @@ bool check_selection_names() {
 OptionWindow::OptionWindow() = default;
 OptionWindow::~OptionWindow() = default;
 
-int32_t OptionWindow::lookup(const NameLookup& l, bool user_triggered, bool force) {
+int32_t run_name_lookup(const NameLookup& l, bool user_triggered, bool force) {
   store::KeyedFile& f = *l.file;
   f.clear();
   for (const auto& [field, global] : l.fixed) copy_text(f.field(field), global);
@@ -157,7 +157,7 @@ int32_t OptionWindow::lookup(const NameLookup& l, bool user_triggered, bool forc
   // from them (the brand of PRODUCTBROWSE2).
   const bool found = get_by_key(f, f.find_key(l.key));
   if (!found || force) {
-    saved_request_ = core::GlobalRequest;
+    const int32_t saved_request = core::GlobalRequest;
     core::GlobalRequest = core::kRequestSelectRecord;
     core::GlobalResponse = core::kResponseCancelled;
     // Without the user (the pass at opening) no lookup window is shown: the value is only
@@ -169,16 +169,21 @@ int32_t OptionWindow::lookup(const NameLookup& l, bool user_triggered, bool forc
       ui::type_into_keyboard(typed);
       if (l.browse) l.browse();
     }
-    core::GlobalRequest = saved_request_;
+    core::GlobalRequest = saved_request;
   } else {
     core::GlobalResponse = core::kResponseCompleted;
   }
-  force_ = false;
   if (core::GlobalResponse == core::kResponseCompleted)
     copy_text(l.value, f.field(l.field));
   else
     clear_var(l.value);
   return core::GlobalResponse;
+}
+
+int32_t OptionWindow::lookup(const NameLookup& l, bool user_triggered, bool force) {
+  const int32_t r = run_name_lookup(l, user_triggered, force);
+  force_ = false;
+  return r;
 }
 
 void OptionWindow::brand_entry_wording(ui::Window& win, std::string_view label) {

@@ -99,6 +99,13 @@ void clear_global(std::string_view name);
 // order; the first not found shows "Invalid ... Name" (caption "ERROR") and gives false.
 bool check_selection_names();
 
+// The lookup of a name field on its own (see the header comment): the global, or any string
+// variable named by `l.value` (a letter record's agency), is checked against the file and, when
+// it names no record or when forced, the lookup window is called (only when the user started
+// it). Returns GlobalResponse after it: 1 found or chosen (the file's buffer holds the record),
+// 2 otherwise (the value is cleared).
+int32_t run_name_lookup(const NameLookup& l, bool user_triggered, bool force);
+
 class OptionWindow {
  public:
   OptionWindow();
