@@ -56,14 +56,14 @@ uint8_t GrpByMfr = 0, ShowComm = 0, Landscape = 0;
 int32_t VCRRequest = 0;
 ProdMarkQueue QProdMark;
 
-size_t ProdMarkQueue::mark(const Str<14>& code) {
-  if (size_t pos = q_.find(code)) return pos;
-  return q_.add(ProdMark{code});
+size_t ProdMarkQueue::mark(const Str<14>& code, const Str<36>& brand) {
+  if (size_t pos = find(code, brand)) return pos;
+  return q_.add(ProdMark{code, brand});
 }
 
-bool ProdMarkQueue::toggle(const Str<14>& code) {
-  if (q_.remove_key(code)) return false;
-  q_.add(ProdMark{code});
+bool ProdMarkQueue::toggle(const Str<14>& code, const Str<36>& brand) {
+  if (unmark(code, brand)) return false;
+  q_.add(ProdMark{code, brand});
   return true;
 }
 

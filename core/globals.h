@@ -102,35 +102,51 @@ extern uint8_t GrpByMfr, ShowComm, Landscape;
 // Read by the letter windows when they save (0 = a plain save from the window itself).
 extern int32_t VCRRequest;
 
-// The marked products of the extended product description letter: each product code at most
-// once, always in ascending order of the code (trailing blanks ignored, byte order). Marks stay
-// until cleared or the process ends.
+// The marked products of the extended product description letter. A mark names one product by
+// its code and its brand: two brands may use the same code, and marking one of them marks that
+// one only. Each (code, brand) at most once, always in ascending order of the code, then the
+// brand (trailing blanks ignored, byte order). Marks stay until cleared or the process ends.
 struct ProdMark {
   Str<14> PROD_CODE;
+  Str<36> MANUFAC;
 };
-struct ProdMarkCode {
-  const Str<14>& operator()(const ProdMark& m) const { return m.PROD_CODE; }
+struct ProdMarkKey {
+  Str<14> code;
+  Str<36> brand;
+  friend bool operator<(const ProdMarkKey& a, const ProdMarkKey& b) {
+    if (auto c = a.code <=> b.code; c != 0) return c < 0;
+    return (a.brand <=> b.brand) < 0;
+  }
+};
+struct ProdMarkKeyOf {
+  ProdMarkKey operator()(const ProdMark& m) const { return {m.PROD_CODE, m.MANUFAC}; }
 };
 class ProdMarkQueue {
  public:
   size_t records() const { return q_.records(); }
   bool empty() const { return q_.empty(); }
-  // Position (from 1) of the code, 0 when not marked.
-  size_t find(const Str<14>& code) const { return q_.find(code); }
-  bool marked(const Str<14>& code) const { return find(code) != 0; }
-  // Marks a code; marking a marked code changes nothing. Returns its position.
-  size_t mark(const Str<14>& code);
-  // Unmarks a code; false when it was not marked.
-  bool unmark(const Str<14>& code) { return q_.remove_key(code); }
-  // Marks an unmarked code or unmarks a marked one; returns whether it is marked now.
-  bool toggle(const Str<14>& code);
+  // Position (from 1) of the product, 0 when not marked.
+  size_t find(const Str<14>& code, const Str<36>& brand = {}) const {
+    return q_.find(ProdMarkKey{code, brand});
+  }
+  bool marked(const Str<14>& code, const Str<36>& brand = {}) const {
+    return find(code, brand) != 0;
+  }
+  // Marks a product; marking a marked one changes nothing. Returns its position.
+  size_t mark(const Str<14>& code, const Str<36>& brand = {});
+  // Unmarks a product; false when it was not marked.
+  bool unmark(const Str<14>& code, const Str<36>& brand = {}) {
+    return q_.remove_key(ProdMarkKey{code, brand});
+  }
+  // Marks an unmarked product or unmarks a marked one; returns whether it is marked now.
+  bool toggle(const Str<14>& code, const Str<36>& brand = {});
   const ProdMark* get(size_t pos) const { return q_.get(pos); }
   void free() { q_.free(); }
   auto begin() const { return q_.begin(); }
   auto end() const { return q_.end(); }
 
  private:
-  SortedQueue<ProdMark, ProdMarkCode> q_;
+  SortedQueue<ProdMark, ProdMarkKeyOf> q_;
 };
 extern ProdMarkQueue QProdMark;
 

@@ -8,8 +8,15 @@
 //                             any other value is compared as it is.
 //   first_competitor_is(line) the line's first competitor bid (COB:BY_ID_LINE, in key order; none
 //                             counts as blank) names Glo:Competitor in COB:MANUFAC.
+//   any_competitor_is(line)   some competitor bid of the line (COB:BY_BID_LINE) names
+//                             Glo:Competitor in COB:MANUFAC.
+//   competitor_won(line)      some competitor bid of the line (COB:BY_ID_LINE from bid and line,
+//                             while COB:BID_LINE is the line's) is awarded (COB:AWARD_FLAG "Y").
+//   brand_type_size_meets(line) the line's brand is on file (MAN:BY_MANUF) with MAN:TYPE_SIZE
+//                             equal to GLO:TypeSize.
 //   quotes_meet(line, ...)    the line's distributor quotes (DISTBID by BDI:BY_BID_LINE): marks
-//                             `distributor` when one names Glo:Distributor, `dist_type_size`
+//                             `distributor` when one names Glo:Distributor (and, with
+//                             `awarded_only`, is awarded: BDI:AWARD_FLAG "Y"), `dist_type_size`
 //                             when one names a distributor whose DIS:TYPE_SIZE is
 //                             Glo:DistTypeSize (a distributor not on file counts as blank).
 //                             Only the given selections are tested; marks are only ever set.
@@ -19,7 +26,8 @@
 //
 // Comparisons are whole-field, case-sensitive, trailing blanks ignored. The reads go through
 // files/keyed_read.h (a read error is reported there and reads as no record).
-// REQUIRES: MANUF, COMPBID, DISTBID and DISTRI open. Windows' thread only.
+// REQUIRES: the files a function reads open (MANUF, COMPBID, DISTBID, DISTRI). Windows' thread
+// only.
 #pragma once
 
 #include "data/bids.h"
@@ -29,7 +37,11 @@ namespace tdx::reports::bids {
 
 bool net_matches(const Str<3>& net);
 bool first_competitor_is(const PRO::Record& line);
-void quotes_meet(const PRO::Record& line, bool& distributor, bool& dist_type_size);
+bool any_competitor_is(const PRO::Record& line);
+bool competitor_won(const PRO::Record& line);
+bool brand_type_size_meets(const PRO::Record& line);
+void quotes_meet(const PRO::Record& line, bool& distributor, bool& dist_type_size,
+                 bool awarded_only = false);
 bool line_meets_options(const PRO::Record& line);
 
 }  // namespace tdx::reports::bids

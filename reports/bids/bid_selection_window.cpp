@@ -119,6 +119,20 @@ Result<ui::WindowDef> bid_window_def(const BidWindowVariant& v) {
     if (at.w >= 0) r.w = at.w;
     if (at.h >= 0) r.h = at.h;
   }
+  for (const auto& [label, text] : v.texts) {
+    int i = def.find(label);
+    if (i < 0) return Status(1, "window \"" + v.title + "\": no control " + label + " to retext");
+    def.controls[i].text = text;
+  }
+  for (const auto& [label, after] : v.tab_after) {
+    int i = def.find(label);
+    if (i < 0) return Status(1, "window \"" + v.title + "\": no control " + label + " to place");
+    ui::ControlDef c = std::move(def.controls[i]);
+    def.controls.erase(def.controls.begin() + i);
+    int at = def.find(after);
+    if (at < 0) return Status(1, "window \"" + v.title + "\": no control " + after + " to follow");
+    def.controls.insert(def.controls.begin() + at + 1, std::move(c));
+  }
   for (size_t i = 0; i < def.controls.size(); ++i) def.controls[i].id = static_cast<int>(i + 1);
   Status s = def.finish();
   if (!s.ok()) return s;

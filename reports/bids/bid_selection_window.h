@@ -53,9 +53,14 @@ struct BidWindowVariant {
   std::vector<std::string> without;
   // Family controls placed elsewhere: label and x, y, w, h (-1 keeps the family's size).
   std::vector<std::pair<std::string, ui::Rect>> moved;
+  // Family controls with another text: label and text.
+  std::vector<std::pair<std::string, std::string>> texts;
   // The window's own controls, declared as rows of the window text form
   // (runtime/ui/WINDOW_FORMAT.md), placed after the family's in tab order.
   std::string own_rows;
+  // Own controls that go elsewhere in tab order: own label, then the label of the control it
+  // follows (applied in this order, so a second control can follow the first).
+  std::vector<std::pair<std::string, std::string>> tab_after;
   // Globals reset to blank or zero when the window opens, in this order (EndDate1 is then set
   // to 31 December 2099).
   std::vector<std::string> resets;
@@ -64,8 +69,9 @@ struct BidWindowVariant {
   std::vector<std::pair<std::string, std::string>> brand_texts;
 };
 
-// The window declaration of a variant: the family's rows less `without`, moved as `moved`, then
-// the variant's own rows. An error names the faulty row.
+// The window declaration of a variant: the family's rows less `without`, moved as `moved`, with
+// the `texts` given, then the variant's own rows (those of `tab_after` where it says). An error
+// names the faulty row or label.
 Result<ui::WindowDef> bid_window_def(const BidWindowVariant& v);
 
 // The bid type lookup: Code_Def by COD:By_ID_Value, code type "BIDT" and the code value.

@@ -199,12 +199,7 @@ VarRef BidSummary::resolve(std::string_view name) {
 // "W" for an awarded product line, "L" when a competitor won the line, else "_".
 std::string award_mark(const PRO::Record& line) {
   if (line.AWARD_FLAG == "Y") return "W";
-  COMPBID::file.clear();
-  COMPBID::rec().BID_ID = line.BID_ID;
-  COMPBID::rec().LINE_NUM = line.LINE_NUM;
-  for (KeyRange competitors(COMPBID::file, COB::BY_ID_LINE, 2); competitors.next();)
-    if (COMPBID::rec().AWARD_FLAG == "Y") return "L";
-  return "_";
+  return competitor_won(line) ? "L" : "_";
 }
 
 // The bid heading comes from the group (the layout); here the line's price and award mark, the

@@ -153,7 +153,7 @@ bool check_selection_names() {
 OptionWindow::OptionWindow() = default;
 OptionWindow::~OptionWindow() = default;
 
-int32_t OptionWindow::lookup(const NameLookup& l, bool user_triggered, bool force) {
+int32_t run_name_lookup(const NameLookup& l, bool user_triggered, bool force) {
   store::KeyedFile& f = *l.file;
   f.clear();
   for (const auto& [field, global] : l.fixed) copy_text(f.field(field), global);
@@ -162,7 +162,7 @@ int32_t OptionWindow::lookup(const NameLookup& l, bool user_triggered, bool forc
   // from them (the brand of PRODUCTBROWSE2).
   const bool found = get_by_key(f, f.find_key(l.key));
   if (!found || force) {
-    saved_request_ = core::GlobalRequest;
+    const int32_t saved_request = core::GlobalRequest;
     core::GlobalRequest = core::kRequestSelectRecord;
     core::GlobalResponse = core::kResponseCancelled;
     // Without the user (the pass at opening) no lookup window is shown: the value is only
@@ -174,11 +174,10 @@ int32_t OptionWindow::lookup(const NameLookup& l, bool user_triggered, bool forc
       ui::type_into_keyboard(typed);
       if (l.browse) l.browse();
     }
-    core::GlobalRequest = saved_request_;
+    core::GlobalRequest = saved_request;
   } else {
     core::GlobalResponse = core::kResponseCompleted;
   }
-  force_ = false;
   if (core::GlobalResponse == core::kResponseCompleted)
     copy_text(l.value, f.field(l.field));
   else
@@ -191,6 +190,12 @@ bool OptionWindow::require_record(ui::Window& win, const NameLookup& l, std::str
   win.beep();
   win.select(label);
   return false;
+}
+
+int32_t OptionWindow::lookup(const NameLookup& l, bool user_triggered, bool force) {
+  const int32_t r = run_name_lookup(l, user_triggered, force);
+  force_ = false;
+  return r;
 }
 
 void OptionWindow::brand_entry_wording(ui::Window& win, std::string_view label) {
@@ -276,6 +281,7 @@ int32_t OptionWindow::run() {
           if (!first_display_done_) {
             first_display_done_ = true;
             w.display();
+            window_opened(w);
           }
           w.select_first();
         } else if (ev.is(ui::EventKind::GainFocus)) {
@@ -298,14 +304,17 @@ int32_t OptionWindow::run() {
           if (core::GlobalResponse == core::kResponseCancelled &&
               (lf->required || !clipped(lf->lookup.value).empty()))
             w.select(lf->label);
+          lookup_field_done(w, lf->label);
         } else if (lf && ev.is(ui::EventKind::AlertKey) && ev.key == ui::Key::F2) {
           user_triggered_ = force_ = true;
           lookup(lf->lookup, true, true);
           w.display();
+          lookup_field_done(w, lf->label);
         } else if (lf && ev.is(ui::EventKind::Selected) && lf->on_selected) {
           user_triggered_ = true;
           lookup(lf->lookup, true, false);
           w.display(lf->label);  // the name chosen in the lookup window
+          lookup_field_done(w, lf->label);
         } else if (const DateField* d = date_field(ev);
                    d && ev.is(ui::EventKind::AlertKey) && ev.key == ui::Key::F2) {
           *d->day = DATESELECT(*d->day);

@@ -11,15 +11,17 @@
 //            opened; every lookup run once without the user (a value that names no record is
 //            cleared; no lookup window is shown); the brand wording applied when GLO:Pellam is
 //            non-zero [brand_wording()];
-//   events   open-window: display, focus on the first field. gain-focus: display (not during an
+//   events   open-window: display, focus on the first field [window_opened(), the first time].
+//   gain-focus: display (not during an
 //            accept-all pass). rejected: beep, show the field again, focus back on it.
 //            accepted on a lookup field: its lookup (skipped for a blank field when the field
 //            says so), then the field shown again; when the lookup was cancelled and the field
 //            is required or still not blank, the focus stays on it. F2 on a lookup field: the
 //            lookup forced (the lookup window opens even for a valid name). selected on a lookup
-//            field that asks for it: the lookup. F2 on a date field: DATESELECT. Print: the
-//            check before printing [check_before_printing()], then print() - the window stays
-//            open. Cancel: closes. Anything else goes to on_event().
+//            field that asks for it: the lookup. After each of these [lookup_field_done()]. F2 on a
+//            date field: DATESELECT. Print: the check before printing [check_before_printing()],
+//            then print() - the window stays open. Cancel: closes. Anything else goes to
+//            on_event().
 //   closing  the reference files released, the window closed, GlobalResponse = 2, the frame
 //            released.
 //
@@ -102,6 +104,13 @@ bool names_record(const NameLookup& l);
 // order; the first not found shows "Invalid ... Name" (caption "ERROR") and gives false.
 bool check_selection_names();
 
+// The lookup of a name field on its own (see the header comment): the global, or any string
+// variable named by `l.value` (a letter record's agency), is checked against the file and, when
+// it names no record or when forced, the lookup window is called (only when the user started
+// it). Returns GlobalResponse after it: 1 found or chosen (the file's buffer holds the record),
+// 2 otherwise (the value is cleared).
+int32_t run_name_lookup(const NameLookup& l, bool user_triggered, bool force);
+
 class OptionWindow {
  public:
   OptionWindow();
@@ -138,6 +147,14 @@ class OptionWindow {
   // The Print and Cancel buttons' labels.
   virtual std::string print_button() const { return "?Print"; }
   virtual std::string cancel_button() const { return "?Cancel"; }
+  // The window's first open-window event, after its first display: controls whose visibility
+  // follows the values the window opened with.
+  virtual void window_opened(ui::Window& win) { (void)win; }
+  // A lookup field's event was handled (accepted, F2 or selected; also accepted while blank,
+  // when no lookup ran): controls that follow that field.
+  virtual void lookup_field_done(ui::Window& win, std::string_view label) {
+    (void)win, (void)label;
+  }
   // Events the common handling does not take; true when handled.
   virtual bool on_event(ui::Window& win, const ui::Event& ev) {
     (void)win, (void)ev;

@@ -68,6 +68,25 @@ TEST(ProdMarks, EachCodeOnceInCodeOrder) {
   EXPECT_EQ(QProdMark.records(), 3u);
 }
 
+// Two brands may use one code: a mark names the product by both, so one brand's mark leaves the
+// other brand's product unmarked; the order is the code's, then the brand's.
+TEST(ProdMarks, AMarkNamesTheBrandToo) {
+  ResetGlobals();
+  QProdMark.mark("P100", "ZETA FARMS");
+  QProdMark.mark("A050", "ZETA FARMS");
+  QProdMark.mark("P100", "ACME FOODS");
+  std::vector<std::string> marks;
+  for (const ProdMark& m : QProdMark) marks.push_back(m.PROD_CODE.str() + "/" + m.MANUFAC.str());
+  EXPECT_EQ(marks,
+            (std::vector<std::string>{"A050/ZETA FARMS", "P100/ACME FOODS", "P100/ZETA FARMS"}));
+  EXPECT_FALSE(QProdMark.marked("P100"));
+  EXPECT_FALSE(QProdMark.toggle("P100", "ACME FOODS"));
+  EXPECT_TRUE(QProdMark.marked("P100", "ZETA FARMS"));
+  EXPECT_FALSE(QProdMark.marked("P100", "ACME FOODS"));
+  ResetGlobals();
+  EXPECT_TRUE(QProdMark.empty());
+}
+
 TEST(Files, UseCountersOpenOnceAndCloseAtZero) {
   // Runs in the test's scratch folder: the file is created there when missing.
   ASSERT_EQ(PRODUCT::Used, 0);

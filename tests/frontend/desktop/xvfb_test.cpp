@@ -188,4 +188,42 @@ click Cancel
   EXPECT_GE(h, 100);
 }
 
+// Both letter windows from the frame's Reports menu: the award letter with its offsets, then the
+// extended product description letter and its Mark Products list, moved by the keyboard and a
+// product marked; each photographed. Nothing is saved (Cancel, no changes).
+TEST(XvfbTest, LetterWindowsAndTheMarkProductsList) {
+  if (!OnPath("xvfb-run") || !OnPath("Xvfb"))
+    GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no virtual display to test on";
+  if (std::string(DESKTOP_LIBRARY).empty() || !fs::exists(DESKTOP_LIBRARY))
+    GTEST_SKIP() << "the desktop frontend was not built: Qt 6 Widgets (qt6-base-dev) is missing";
+  const fs::path shots = fs::path(TDX_BINARY_DIR) / "artifacts" / "desktop";
+  fs::create_directories(shots);
+  const char* const files[] = {"award-letter.png", "ext-letter.png", "mark-products.png"};
+  for (const char* f : files) fs::remove(shots / f);
+  ASSERT_EQ(std::system((std::string(TENDIX_PATH) + " sample data >sample.txt 2>&1").c_str()), 0)
+      << Slurp("sample.txt");
+  const std::string robot =
+      "wait window Tendix\nmenu AWARDINFOLETTERMNU\n"
+      "wait window \"Award Info Letter\"\nshot " +
+      (shots / "award-letter.png").string() +
+      "\nclick Cancel\n"
+      "wait window Tendix\nmenu EXTPRODDESCLETTERMNU\n"
+      "wait window \"Extended Product Description Letter\"\nshot " +
+      (shots / "ext-letter.png").string() +
+      "\nclick \"Mark Products\"\nwait window \"Mark Products\"\n"
+      "key Down ?List\nkey PgDn ?List\nclick \"Mark / UnMark\"\npause 5\nshot " +
+      (shots / "mark-products.png").string() +
+      "\nclick \"Clear all Marks\"\nclick Close\n"
+      "wait window \"Extended Product Description Letter\"\nclick Cancel\n"
+      "wait window Tendix\nmenu Exit\n";
+  int rc = RunOnXvfb(robot, "--data data --out out", "letters");
+  ASSERT_EQ(rc, 0) << Slurp("letters-err.txt") << Slurp("letters-out.txt");
+  // 296 x 188 and 314 x 159 dialog units are about 440 x 300 and 470 x 260 pixels.
+  for (const char* f : files) {
+    auto [w, h] = PngSize(shots / f);
+    EXPECT_GE(w, 380) << f;
+    EXPECT_GE(h, 220) << f;
+  }
+}
+
 }  // namespace
