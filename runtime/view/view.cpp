@@ -199,7 +199,7 @@ struct View::Impl {
   Status plan_joins();
   Status plan_primary();
   Status choose_pins(Node& n, int group, const Expression& e, uint64_t allowed_groups,
-                     bool prefer_exact);
+                     bool prefer_exact, bool allow_opt);
   std::vector<PinSource> key_pins(KeyedFile& f, int group, const KeyDecl& key, const Expression& e,
                                   const std::vector<Expression::Term>& terms, uint64_t allowed);
   Status compute_bound(Node& n);
@@ -210,6 +210,7 @@ struct View::Impl {
                 std::vector<std::string>* copies);
   Status read_primary(bool forward, bool* got);
   int range_check(KeyedFile& f, const Node& n) const;
+  bool pins_left_out(Node& n);
   void load_row(size_t i);
   bool rest_passes() const;
   Status step(bool forward);
@@ -262,7 +263,7 @@ std::vector<PinSource> View::Impl::key_pins(KeyedFile& f, int group, const KeyDe
 }
 
 Status View::Impl::choose_pins(Node& n, int group, const Expression& e, uint64_t allowed,
-                               bool prefer_exact) {
+                               bool prefer_exact, bool allow_opt) {
   auto classify_fn = [this](const VarRef& r) { return classify(r); };
   std::vector<Expression::Term> terms = e.terms(classify_fn);
   const store::FileDecl& d = n.file->decl();
@@ -271,10 +272,14 @@ Status View::Impl::choose_pins(Node& n, int group, const Expression& e, uint64_t
   std::vector<PinSource> best_pins;
   for (size_t k = 0; k < d.keys.size(); ++k) {
     const KeyDecl& key = d.keys[k];
-    if (key.opt()) continue;  // records with blank components are not in it
+    // Records with blank components are not in an OPT key. A join may still read one whose
+    // every component is pinned: its values are looked at per parent row, and blank values
+    // read the whole file (read_matches).
+    if (key.opt() && !allow_opt) continue;
     std::vector<PinSource> pins = key_pins(*n.file, group, key, e, terms, allowed);
     int p = static_cast<int>(pins.size());
     bool exact = p == static_cast<int>(key.components.size());
+    if (key.opt() && !exact) continue;
     if (p > best_p || (p == best_p && p > 0 && prefer_exact && exact && !best_exact)) {
       best_key = static_cast<int>(k);
       best_p = p;
@@ -345,11 +350,11 @@ Status View::Impl::plan_joins() {
       n.cond = std::move(*e);
       uint64_t allowed = 0;
       for (int a : n.ancestors) allowed |= uint64_t{1} << a;
-      Status s = choose_pins(n, static_cast<int>(i), *n.cond, allowed, false);
+      Status s = choose_pins(n, static_cast<int>(i), *n.cond, allowed, false, true);
       if (!s.ok()) return s;
       n.nocase = n.key >= 0 && d.keys[n.key].nocase();
       n.use_get = n.key >= 0 && n.pinned == static_cast<int>(d.keys[n.key].components.size()) &&
-                  d.keys[n.key].unique();
+                  d.keys[n.key].unique() && !d.keys[n.key].opt();
       n.to_one = n.card == Cardinality::ToOne;
     }
   }
@@ -457,7 +462,7 @@ Status View::Impl::plan_primary() {
   Node probe;
   probe.file = &f;
   if (filter) {
-    Status s = choose_pins(probe, 0, *filter, 0, true);
+    Status s = choose_pins(probe, 0, *filter, 0, true, false);
     if (!s.ok()) return s;
   }
   bool all_primary =
@@ -567,6 +572,17 @@ Status View::Impl::start_range(Node& n, bool backward) {
   return s;
 }
 
+// Whether the pinned values in n.bound are ones an OPT key leaves out (blank).
+bool View::Impl::pins_left_out(Node& n) {
+  KeyedFile& f = *n.file;
+  if (!f.decl().keys[n.key].opt()) return false;
+  saved_rec.assign(f.record(), f.record() + f.record_size());
+  std::memcpy(f.record(), n.bound.data(), n.bound.size());
+  std::vector<store::KeyValue> values = f.key_values(n.key);
+  std::memcpy(f.record(), saved_rec.data(), saved_rec.size());
+  return !values.empty() && values[0].index() == 0;
+}
+
 // <0: the record is before the pinned range, 0 inside, >0 after it.
 int View::Impl::range_check(KeyedFile& f, const Node& n) const {
   if (n.key < 0 || n.pinned == 0) return 0;
@@ -605,9 +621,11 @@ Status View::Impl::read_matches(int ni, std::vector<std::vector<int>>* out, bool
     return Status::Ok();
   };
   *ok = true;
+  bool whole_file = false;
   if (n.key >= 0 && n.pinned > 0) {
     Status s = compute_bound(n);
     if (!s.ok()) return Status::Ok();  // a value the key cannot hold matches nothing
+    whole_file = pins_left_out(n);
   }
   if (n.use_get) {
     std::memcpy(f.record(), n.bound.data(), n.bound.size());
@@ -616,13 +634,15 @@ Status View::Impl::read_matches(int ni, std::vector<std::vector<int>>* out, bool
     if (!s.ok()) return s;
     return take();
   }
-  Status s = start_range(n, false);
+  // Blank values of an OPT key: the records that match are not in the key, so the whole
+  // file is read (in stored order, which is the key's order for equal values).
+  Status s = whole_file ? f.set_file() : start_range(n, false);
   if (!s.ok()) return s;
   for (;;) {
     s = f.next();
     if (s.code() == store::kRecordNotAvailable) break;
     if (!s.ok()) return s;
-    int r = range_check(f, n);
+    int r = whole_file ? 0 : range_check(f, n);
     if (r > 0) break;
     if (r < 0) continue;
     s = take();

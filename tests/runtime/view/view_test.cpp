@@ -417,6 +417,36 @@ TEST_F(ViewTest, StoredOrderFirstRecordWithOuterJoinByCondition) {
   EXPECT_EQ(current({"AWA:AGENCY", "AGE:TYPE_SIZE"}), "CITY SCHOOLS|LG");
 }
 
+TEST_F(ViewTest, JoinByConditionThroughAnOptKeyFindsBlankValuesToo) {
+  // Agencies keyed by name with an OPT key: the join reads the key for a name, and the whole
+  // file for a blank name, whose records the key leaves out. Matches come in stored order.
+  KeyedFile ago{
+      decl("AGENCYO", "AGO", 40,
+           {{"AGENCY_NAME", FieldType::String, 0, 36}, {"TYPE_SIZE", FieldType::String, 36, 2}}, {},
+           {{"BY_AGENCY", "AGENCY_NAME", store::kDup | store::kNocase | store::kOpt}})};
+  ASSERT_TRUE(ago.create(true).ok());
+  ASSERT_TRUE(ago.open().ok());
+  ASSERT_TRUE(bind_record(ago, names_).ok());
+  add(ago, {{"AGENCY_NAME", "CITY SCHOOLS"}, {"TYPE_SIZE", "LG"}});
+  add(ago, {{"AGENCY_NAME", ""}, {"TYPE_SIZE", "XX"}});
+  add(ago, {{"AGENCY_NAME", "COUNTY JAIL"}, {"TYPE_SIZE", "SM"}});
+  add(ago, {{"AGENCY_NAME", "CITY SCHOOLS"}, {"TYPE_SIZE", "L2"}});
+  add(ago, {{"AGENCY_NAME", ""}, {"TYPE_SIZE", "YY"}});
+  for (const char* agency : {"COUNTY JAIL", "", "CITY SCHOOLS", "NOWHERE"}) {
+    add(files_.awa, {{"AGENCY", agency}});
+  }
+  for (Join kind : {Join::Outer, Join::Inner}) {
+    View v(files_.awa, names_);
+    v.join_condition(View::kPrimary, ago, "AGO:AGENCY_NAME=AWA:AGENCY", kind);
+    ASSERT_TRUE(v.open().ok());
+    // (A row that starts blank shows without the separator: "XX" is a blank agency, XX.)
+    std::vector<std::string> expected{"COUNTY JAIL|SM", "XX", "YY", "CITY SCHOOLS|LG",
+                                      "CITY SCHOOLS|L2"};
+    if (kind == Join::Outer) expected.push_back("NOWHERE|");
+    EXPECT_EQ(rows(v, {"AWA:AGENCY", "AGO:TYPE_SIZE"}), expected);
+  }
+}
+
 TEST_F(ViewTest, BadTextsAreReportedNotCrashedOn) {
   bids();
   struct Case {
