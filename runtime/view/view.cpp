@@ -146,6 +146,14 @@ struct Node {
   bool use_get = false;
   std::vector<PinSource> pins;
   std::vector<unsigned char> bound;  // record image holding the pinned values
+  // A join by key whose rows (its own and its joins') depend only on the pinned values: while
+  // a sort is filled, the rows of the last values read are used again for the same values
+  // (the lines of one bid share its header and agency).
+  bool reusable = false;
+  bool last_valid = false;
+  std::vector<unsigned char> last_bound;
+  std::vector<std::vector<int>> last_rows;  // cells indexing last_copies
+  std::vector<std::string> last_copies;
 };
 
 struct OrderComponent {
@@ -184,6 +192,7 @@ struct View::Impl {
   bool reread_last = false;  // the next primary read re-reads the last record read
   store::Position last_read{};
   // sorted
+  bool filling = false;  // fill_sorter() is reading: reusable joins keep their last rows
   std::unique_ptr<Sorter> sorter;
   uint64_t reads = 0;
   std::vector<unsigned char> saved_rec;
@@ -198,6 +207,8 @@ struct View::Impl {
   Status compile_order();
   Status plan_joins();
   Status plan_primary();
+  void plan_reuse();
+  uint64_t subtree(int n) const;
   Status choose_pins(Node& n, int group, const Expression& e, uint64_t allowed_groups,
                      bool prefer_exact, bool allow_opt);
   std::vector<PinSource> key_pins(KeyedFile& f, int group, const KeyDecl& key, const Expression& e,
@@ -206,11 +217,14 @@ struct View::Impl {
   Status start_range(Node& n, bool backward);
   Status read_matches(int n, std::vector<std::vector<int>>* out, bool* ok,
                       std::vector<std::string>* copies);
+  Status read_records(int n, bool whole_file, std::vector<std::vector<int>>* out,
+                      std::vector<std::string>* copies);
   Status expand(int n, std::vector<std::vector<int>>* out, bool* ok,
                 std::vector<std::string>* copies);
   Status read_primary(bool forward, bool* got);
   int range_check(KeyedFile& f, const Node& n) const;
   bool pins_left_out(Node& n);
+  bool same_pins(const Node& n) const;
   void load_row(size_t i);
   bool rest_passes() const;
   Status step(bool forward);
@@ -359,6 +373,41 @@ Status View::Impl::plan_joins() {
     }
   }
   return Status::Ok();
+}
+
+// Node n and every node joined under it, as group bits.
+uint64_t View::Impl::subtree(int ni) const {
+  uint64_t bits = uint64_t{1} << ni;
+  for (int c : nodes[ni].children) bits |= subtree(c);
+  return bits;
+}
+
+// A join by key is reusable when nothing under it reads a file outside its subtree: its rows
+// are then a function of its pinned values (and of names that do not change during a read).
+void View::Impl::plan_reuse() {
+  auto classify_fn = [this](const VarRef& r) { return classify(r); };
+  for (size_t i = 1; i < nodes.size(); ++i) {
+    Node& n = nodes[i];
+    n.reusable = false;
+    n.last_valid = false;
+    if (!n.by_key || nodes.size() > 64) continue;
+    const uint64_t inside = subtree(static_cast<int>(i));
+    bool ok = true;
+    for (size_t d = i + 1; d < nodes.size() && ok; ++d) {
+      if (!(inside & (uint64_t{1} << d))) continue;
+      const Node& dn = nodes[d];
+      if (dn.cond) {
+        for (const Expression::Term& t : dn.cond->terms(classify_fn))
+          ok &= (t.groups & ~inside) == 0;
+      } else {
+        for (const PinSource& p : dn.pins) {
+          int g = classify(p.from);
+          ok &= g < 0 || (inside & (uint64_t{1} << g)) != 0;
+        }
+      }
+    }
+    n.reusable = ok;
+  }
 }
 
 Status View::Impl::compile_filter() {
@@ -583,6 +632,18 @@ bool View::Impl::pins_left_out(Node& n) {
   return !values.empty() && values[0].index() == 0;
 }
 
+// Whether the pinned values in n.bound are, byte for byte, those of the last read.
+bool View::Impl::same_pins(const Node& n) const {
+  const store::FileDecl& d = n.file->decl();
+  const KeyDecl& key = d.keys[n.key];
+  for (int c = 0; c < n.pinned; ++c) {
+    const FieldDecl& fd = d.fields[key.components[c]];
+    if (std::memcmp(n.bound.data() + fd.offset, n.last_bound.data() + fd.offset, fd.size) != 0)
+      return false;
+  }
+  return true;
+}
+
 // <0: the record is before the pinned range, 0 inside, >0 after it.
 int View::Impl::range_check(KeyedFile& f, const Node& n) const {
   if (n.key < 0 || n.pinned == 0) return 0;
@@ -603,6 +664,48 @@ int View::Impl::range_check(KeyedFile& f, const Node& n) const {
 Status View::Impl::read_matches(int ni, std::vector<std::vector<int>>* out, bool* ok,
                                 std::vector<std::string>* copies) {
   Node& n = nodes[ni];
+  *ok = true;
+  bool whole_file = false;
+  if (n.key >= 0 && n.pinned > 0) {
+    Status s = compute_bound(n);
+    if (!s.ok()) return Status::Ok();  // a value the key cannot hold matches nothing
+    // Blank values of an OPT key: the records a condition matches are not in the key.
+    whole_file = n.cond && pins_left_out(n);
+  }
+  const bool reuse = filling && n.reusable && n.key >= 0 && n.pinned > 0;
+  if (reuse && n.last_valid && same_pins(n)) {
+    int base = static_cast<int>(copies->size());
+    copies->insert(copies->end(), n.last_copies.begin(), n.last_copies.end());
+    for (std::vector<int> r : n.last_rows) {
+      for (int& cell : r) {
+        if (cell >= 0) cell += base;
+      }
+      out->push_back(std::move(r));
+    }
+    return Status::Ok();
+  }
+  const size_t base = copies->size(), first_row = out->size();
+  Status s = read_records(ni, whole_file, out, copies);
+  if (reuse) {
+    n.last_valid = s.ok();
+    if (!s.ok()) return s;
+    n.last_bound = n.bound;
+    n.last_copies.assign(copies->begin() + static_cast<std::ptrdiff_t>(base), copies->end());
+    n.last_rows.assign(out->begin() + static_cast<std::ptrdiff_t>(first_row), out->end());
+    for (std::vector<int>& r : n.last_rows) {
+      for (int& cell : r) {
+        if (cell >= 0) cell -= static_cast<int>(base);
+      }
+    }
+  }
+  return s;
+}
+
+// The records of join n's range (or of its whole file, in stored order, which is the key's
+// order for equal values) that its condition accepts, with their joins' rows.
+Status View::Impl::read_records(int ni, bool whole_file, std::vector<std::vector<int>>* out,
+                                std::vector<std::string>* copies) {
+  Node& n = nodes[ni];
   KeyedFile& f = *n.file;
   auto take = [&]() -> Status {
     if (n.cond && !n.cond->test()) return Status::Ok();
@@ -620,13 +723,6 @@ Status View::Impl::read_matches(int ni, std::vector<std::vector<int>>* out, bool
     }
     return Status::Ok();
   };
-  *ok = true;
-  bool whole_file = false;
-  if (n.key >= 0 && n.pinned > 0) {
-    Status s = compute_bound(n);
-    if (!s.ok()) return Status::Ok();  // a value the key cannot hold matches nothing
-    whole_file = pins_left_out(n);
-  }
   if (n.use_get) {
     std::memcpy(f.record(), n.bound.data(), n.bound.size());
     Status s = f.get(n.key);
@@ -634,8 +730,6 @@ Status View::Impl::read_matches(int ni, std::vector<std::vector<int>>* out, bool
     if (!s.ok()) return s;
     return take();
   }
-  // Blank values of an OPT key: the records that match are not in the key, so the whole
-  // file is read (in stored order, which is the key's order for equal values).
   Status s = whole_file ? f.set_file() : start_range(n, false);
   if (!s.ok()) return s;
   for (;;) {
@@ -842,6 +936,7 @@ Status View::Impl::fill_sorter() {
   sorter = std::make_unique<Sorter>(sort_memory);
   bool save_backward = plan.backward;
   plan.backward = false;
+  filling = true;
   Status result;
   for (;;) {
     bool got = false;
@@ -866,6 +961,12 @@ Status View::Impl::fill_sorter() {
     if (!result.ok()) break;
   }
   plan.backward = save_backward;
+  filling = false;
+  for (Node& n : nodes) {
+    n.last_valid = false;
+    n.last_rows.clear();
+    n.last_copies.clear();
+  }
   rows.clear();
   reread_last = false;
   if (!result.ok()) return result;
@@ -957,6 +1058,7 @@ Status View::open() {
   if (!s.ok()) return s;
   s = m.plan_primary();
   if (!s.ok()) return s;
+  m.plan_reuse();
   std::vector<KeyedFile*> files;
   for (const Node& n : m.nodes) files.push_back(n.file);
   m.codec.init(std::move(files));

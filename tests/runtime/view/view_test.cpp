@@ -447,6 +447,40 @@ TEST_F(ViewTest, JoinByConditionThroughAnOptKeyFindsBlankValuesToo) {
   }
 }
 
+TEST_F(ViewTest, SortedReadOfLinesSharingAHeader) {
+  // Lines of one bid share its header and what is joined under it, unless a join under the
+  // header also reads the line: then each line has its own rows.
+  hea("B1", "CITY SCHOOLS");
+  hea("B2", "COUNTY JAIL");
+  age("CITY SCHOOLS", "LG");
+  spe("B1", "1", 1);
+  spe("B1", "2", 2);
+  spe("B2", "1", 1);
+  cob("B1", "1", "ZETA", "Y");
+  cob("B1", "2", "OMEGA", "N");
+  cob("B2", "1", "ACME", "Y");
+  const struct {
+    const char* condition;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"COB:BID_ID=HEA:BID_ID AND COB:AWARD_FLAG='Y'",
+       {"2|B1|LG|ZETA", "1|B1|LG|ZETA", "1|B2||ACME"}},
+      {"COB:BID_ID=HEA:BID_ID AND COB:LINE_NUM=SPE:LINE_NUM",
+       {"2|B1|LG|OMEGA", "1|B1|LG|ZETA", "1|B2||ACME"}},
+  };
+  for (const auto& c : cases) {
+    View v(files_.spe, names_);
+    int h = v.join_key(View::kPrimary, files_.hea, "BY_BID_ID");
+    v.join_key(h, files_.age, "BY_AGENCY", {"HEA:BID_AGENCY"});
+    v.join_condition(h, files_.cob, c.condition);
+    v.set_order("-SPE:LINE_NUM,+SPE:BID_ID");
+    ASSERT_TRUE(v.open().ok());
+    EXPECT_TRUE(v.plan().sorted);
+    EXPECT_EQ(rows(v, {"SPE:LINE_NUM", "SPE:BID_ID", "AGE:TYPE_SIZE", "COB:MANUFAC"}), c.rows)
+        << c.condition;
+  }
+}
+
 TEST_F(ViewTest, BadTextsAreReportedNotCrashedOn) {
   bids();
   struct Case {
