@@ -284,21 +284,24 @@ Status View::Impl::choose_pins(Node& n, int group, const Expression& e, uint64_t
   int best_key = -1, best_p = 0;
   bool best_exact = false;
   std::vector<PinSource> best_pins;
-  for (size_t k = 0; k < d.keys.size(); ++k) {
-    const KeyDecl& key = d.keys[k];
-    // Records with blank components are not in an OPT key. A join may still read one whose
-    // every component is pinned: its values are looked at per parent row, and blank values
-    // read the whole file (read_matches).
-    if (key.opt() && !allow_opt) continue;
-    std::vector<PinSource> pins = key_pins(*n.file, group, key, e, terms, allowed);
-    int p = static_cast<int>(pins.size());
-    bool exact = p == static_cast<int>(key.components.size());
-    if (key.opt() && !exact) continue;
-    if (p > best_p || (p == best_p && p > 0 && prefer_exact && exact && !best_exact)) {
-      best_key = static_cast<int>(k);
-      best_p = p;
-      best_exact = exact;
-      best_pins = std::move(pins);
+  // Records with blank components are not in an OPT key. A join may still read one whose
+  // every component is pinned, when no other key serves: its matches then come in stored
+  // order, as from the whole file, and blank values read the whole file (read_matches).
+  for (bool opt : {false, true}) {
+    if (opt && (!allow_opt || best_key >= 0)) break;
+    for (size_t k = 0; k < d.keys.size(); ++k) {
+      const KeyDecl& key = d.keys[k];
+      if (key.opt() != opt) continue;
+      std::vector<PinSource> pins = key_pins(*n.file, group, key, e, terms, allowed);
+      int p = static_cast<int>(pins.size());
+      bool exact = p == static_cast<int>(key.components.size());
+      if (opt && !exact) continue;
+      if (p > best_p || (p == best_p && p > 0 && prefer_exact && exact && !best_exact)) {
+        best_key = static_cast<int>(k);
+        best_p = p;
+        best_exact = exact;
+        best_pins = std::move(pins);
+      }
     }
   }
   if (best_key >= 0) {
