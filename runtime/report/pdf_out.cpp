@@ -506,7 +506,9 @@ Status PdfOut::Impl::write_fonts() {
     const std::string base = tag + "+" + (ff ? ff->ps_name : "Font");
     std::string widths;
     for (int c = 32; c < 256; ++c) {
-      put_num(widths, fs.metrics->advance[c] * 1000.0);
+      // Whole thousandths of an em, rounded down, as the pages' earlier writer gave them:
+      // readers that cut text into words by the gaps between characters cut it as before.
+      put_int(widths, static_cast<long long>(std::floor(fs.metrics->advance[c] * 1000.0 + 1e-6)));
       widths += c % 16 == 15 ? '\n' : ' ';
     }
     std::string descriptor;

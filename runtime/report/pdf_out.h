@@ -5,18 +5,20 @@
 //   - as each page is added: an image object the first time a bitmap's bytes appear (the same
 //     bytes on later pages reuse it), the page's content stream (deflated) and its page object;
 //   - at close(): each font used (a TrueType face embedded as a subset of the characters drawn
-//     with it, WinAnsi encoding, the widths filling measured), the resources every page shares,
-//     the page tree, the document information, the cross-reference table and the trailer.
+//     with it, WinAnsi encoding, widths in whole thousandths of an em), the resources every page
+//     shares, the page tree, the document information, the cross-reference table and the trailer.
 //   Objects 1 to 4 are the catalog, the page tree, the shared resources and the information.
 //
 // Drawing follows the page model (page.h): thousandths of an inch from the paper's top-left,
 // y growing downwards (each content stream starts with the matrix to PDF points). Texts are
-// Windows-1252 bytes shown as they are, each character advancing by the width filling measured
-// (fonts.h), so text lands where filling placed it; control characters draw nothing, a tab is a
-// space. A clipped run puts in the text layer only the characters whose middle lies inside its
-// clip; the others are drawn as outlines under the clip, so what a reader extracts is what is
-// printed. Lines have square caps; a box is filled, then outlined; bitmaps (DIBs) are drawn
-// scaled into their rectangle. Each page has the size of its own paper.
+// Windows-1252 bytes shown as they are; each run starts exactly where filling placed it, and its
+// characters advance by the widths filling measured (fonts.h) rounded down to whole thousandths
+// of an em, as the earlier cairo output had them (readers cut words at the same gaps). Control
+// characters draw nothing, a tab is a space. A clipped run puts in the text layer only the
+// characters whose middle lies inside its clip; the others are drawn as outlines under the clip, so
+// what a reader extracts is what is printed. Lines have square caps; a box is filled, then
+// outlined; bitmaps (DIBs) are drawn scaled into their rectangle. Each page has the size of its own
+// paper.
 //
 // Document information (set_info) is written as given, empty texts included; without any the
 // information object is empty.
