@@ -348,7 +348,7 @@ int PdfOut::Impl::font_slot(const FontSpec& spec) {
   if (last_slot >= 0 && spec.bold == last_spec.bold && spec.italic == last_spec.italic &&
       spec.face == last_spec.face)
     return last_slot;
-  std::string family = render_family(spec.face);
+  std::string family = render_family(spec.face.str());
   int found = -1;
   for (size_t i = 0; i < fonts.size(); ++i) {
     if (fonts[i].family == family && fonts[i].bold == spec.bold && fonts[i].italic == spec.italic)
@@ -435,7 +435,12 @@ void PdfOut::Impl::show(const TextRun& t, int slot, size_t from, size_t to, bool
   for (size_t i = from; i < to; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     hb_codepoint_t glyph = 0;
-    if (c >= 32 && hb_font_get_nominal_glyph(fs.file->font, uni[c], &glyph)) {
+    hb_glyph_extents_t ink{};
+    // Only glyphs with ink inside the clip: the rest would draw nothing.
+    if (c >= 32 && hb_font_get_nominal_glyph(fs.file->font, uni[c], &glyph) &&
+        hb_font_get_glyph_extents(fs.file->font, glyph, &ink) &&
+        pen + (ink.x_bearing + ink.width) * scale > t.clip.x &&
+        pen + ink.x_bearing * scale < t.clip.x + t.clip.w) {
       OutlineSink sink{&content, pen, static_cast<double>(t.y), scale};
       const size_t before = content.size();
       hb_font_get_glyph_shape(fs.file->font, glyph, outline_funcs(), &sink);

@@ -28,7 +28,7 @@ cairo_font_face_t* face_for(const FontSpec& f) {
   static std::mutex mu;
   static std::map<std::tuple<std::string, bool, bool>, cairo_font_face_t*> faces;
   std::lock_guard<std::mutex> lock(mu);
-  auto key = std::make_tuple(render_family(f.face), f.bold, f.italic);
+  auto key = std::make_tuple(render_family(f.face.str()), f.bold, f.italic);
   auto it = faces.find(key);
   if (it != faces.end()) return it->second;
   cairo_font_face_t* face = cairo_toy_font_face_create(

@@ -54,9 +54,8 @@ std::string RunCommand(const std::string& command) {
 
 void ExpectSoundPdf(const std::string& pdf) {
   const std::string check = RunCommand("qpdf --check " + pdf);
-  EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos)
-      << pdf << ":\n"
-      << check;
+  EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << pdf << ":\n"
+                                                                                  << check;
   // Every font embedded as a subset, with its text mapping: "yes yes yes" in pdffonts' table.
   std::istringstream fonts(RunCommand("pdffonts " + pdf));
   int rows = 0;
