@@ -156,8 +156,6 @@ Status dump_pages(const std::vector<std::string>& pages, const std::string& file
   return out ? Status::Ok() : Status(1, "cannot write " + file);
 }
 
-}  // namespace
-
 // What one measured run gives back from its child process.
 struct Measured {
   long records = 0;
@@ -238,6 +236,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("data written in %.1f s (not measured below)\n", seconds_since(t_data));
+  // The sample is written beside the folder and moved over it: enter the folder now there.
+  if (!change_dir(folder.string()).ok()) return 1;
 
   const std::string script = std::string(TDX_SOURCE_DIR) + "/bench/report/reportlab_pages.py";
   bool all_ok = true;
