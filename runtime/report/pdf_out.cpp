@@ -699,11 +699,14 @@ Status PdfOut::close() {
   d.begin_object(3);
   d.emit(res + " >> >>\nendobj\n");
   d.begin_object(2);
-  std::string kids = "<< /Type /Pages /Count " + std::to_string(d.page_objects.size()) + " /Kids [";
+  d.emit("<< /Type /Pages /Count " + std::to_string(d.page_objects.size()) + " /Kids [");
+  // In pieces: a long document's list is not held whole.
+  std::string kids;
   for (size_t i = 0; i < d.page_objects.size(); ++i) {
     kids += i % 10 == 0 ? '\n' : ' ';
     put_int(kids, d.page_objects[i]);
     kids += " 0 R";
+    if (kids.size() > 4096) d.emit(kids), kids.clear();
   }
   d.emit(kids + "] >>\nendobj\n");
   d.begin_object(1);
@@ -725,6 +728,7 @@ Status PdfOut::close() {
   for (size_t i = 1; i < d.offsets.size(); ++i) {
     std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", d.offsets[i]);
     x += entry;
+    if (x.size() > 4096) d.emit(x), x.clear();  // in pieces, as the page list
   }
   x += "trailer\n<< /Size " + std::to_string(d.offsets.size()) +
        " /Root 1 0 R /Info 4 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
