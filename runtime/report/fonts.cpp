@@ -25,22 +25,6 @@ std::string lower(std::string_view s) {
 std::mutex g_mu;
 std::map<std::tuple<std::string, bool, bool>, std::unique_ptr<FontMetrics>> g_metrics;
 
-// Face names by index; index 0 is "Arial". Written under g_mu, read without it: a slot is set
-// once, before its index is handed out.
-struct FaceNames {
-  std::atomic<const std::string*> names[FaceName::kMaxFaceNames] = {};
-  std::map<std::string, uint16_t, std::less<>> index;
-  FaceNames() {
-    static const std::string arial = "Arial";
-    names[0] = &arial;
-    index.emplace(arial, 0);
-  }
-};
-FaceNames& face_names() {
-  static FaceNames* table = new FaceNames();  // lives as long as the process
-  return *table;
-}
-
 // Metrics by face index and style (bold 2, italic 1), set once each.
 std::atomic<const FontMetrics*> g_resolved[FaceName::kMaxFaceNames][4] = {};
 
@@ -87,26 +71,6 @@ std::string render_family(std::string_view face) {
   if (f == "courier new" || f == "courier") return "Liberation Mono";
   if (f == "tahoma" || f == "verdana") return "DejaVu Sans";
   return std::string(face);
-}
-
-FaceName::FaceName(std::string_view name) {
-  FaceNames& t = face_names();
-  std::lock_guard<std::mutex> lock(g_mu);
-  auto it = t.index.find(name);
-  if (it != t.index.end()) {
-    index_ = it->second;
-    return;
-  }
-  const size_t n = t.index.size();
-  if (n >= static_cast<size_t>(kMaxFaceNames)) return;  // stands for "Arial"
-  auto* stored = new std::string(name);  // kept for the process's life, like the table
-  t.names[n].store(stored, std::memory_order_release);
-  t.index.emplace(*stored, static_cast<uint16_t>(n));
-  index_ = static_cast<uint16_t>(n);
-}
-
-const std::string& FaceName::str() const {
-  return *face_names().names[index_].load(std::memory_order_acquire);
 }
 
 const FontMetrics& font_metrics(const FontSpec& font) {
