@@ -1,9 +1,12 @@
-// Product list benchmark: the detail variant of the product list over a large catalog, the whole
-// report run (view through the brand/code key, group breaks, bands, the progress window's timer
-// batches through the scripted frontend) to page images, then the page images to one PDF; and
-// ReportLab drawing the same pages (every text, line and box of our page images) in the same
-// run. Prints records/s, pages/s and peak memory of each, beside the 2,500 records/s that 25
-// records per timer event of 1/100 s allow an interactive run.
+// Product list benchmark: the detail and the summary variant of the product list over a large
+// catalog, the whole report run (view through the brand/code key, group breaks, bands, the
+// progress window's timer batches through the scripted frontend), each measured in a process of
+// its own: records to the page images (the run's page queue), and records straight to one PDF
+// (our writer); then ReportLab drawing the same pages (every text, line and box of our pages)
+// from a dump it streams, its drawing time apart from Python's start-up and the dump's parsing.
+// Prints seconds, records/s, pages/s and peak memory of each, beside the 2,500 records/s that 25
+// records per timer event of 1/100 s allow an interactive run. Memory flat in the page count:
+// compare the peaks of two sizes (10000 products: about 1,250 detail pages; 200000: 25,000).
 //   prodlist_bench [products] [folder]      default 100000 products, folder /tmp/prodlist-bench
 //
 // The catalog is the sample data set (scale 51: the small set and 50 generated brands of 20
@@ -89,24 +92,45 @@ int write_catalog(long want) {
   return 0;
 }
 
-// Pages to the run's page queue, kept after the run for the PDF and ReportLab stages.
-class KeepPages : public reports::OutputRouting {
+// Where a run's pages go: the run's page queue (page images written on the queue's own thread),
+// or straight into one PDF.
+class BenchRouting : public reports::OutputRouting {
  public:
+  std::string pdf;  // set: pages straight into this PDF
   std::vector<std::string> pages;
-  double seconds = 0;  // from the start of the run to the last page image written
+  double seconds = 0;  // from the start of the run to the last page written
   Clock::time_point start;
+  Status status;
 
   Status open_report(reports::RunState& st, report::Report& rpt) override {
+    if (!pdf.empty()) {
+      auto doc = report::DocumentWriter::Create(pdf, report::DocumentKind::Pdf);
+      if (!doc.ok()) return doc.status();
+      doc_ = std::move(*doc);
+      rpt.set_sink(doc_.get());
+      return Status::Ok();
+    }
     std::error_code ec;
     fs::create_directories(st.page_folder, ec);
     rpt.set_sink(st.pages);
     return Status::Ok();
   }
+  long pages_done = 0;
+
   void end_run(reports::RunState& st) override {
-    if (st.report) (void)st.report->end_page();
-    pages = st.pages->files();
+    if (st.report) status = st.report->end_page();
+    if (st.report) pages_done = st.report->pages_done();
+    if (doc_) {
+      Status s = doc_->close();
+      if (status.ok()) status = s;
+    } else {
+      pages = st.pages->files();  // waits for the page-image thread
+    }
     seconds = seconds_since(start);
   }
+
+ private:
+  std::unique_ptr<report::DocumentWriter> doc_;
 };
 
 // Our pages as the display-list dump reportlab_pages.py draws.
@@ -132,6 +156,67 @@ Status dump_pages(const std::vector<std::string>& pages, const std::string& file
   return out ? Status::Ok() : Status(1, "cannot write " + file);
 }
 
+// What one measured run gives back from its child process.
+struct Measured {
+  long records = 0;
+  long pages = 0;
+  double seconds = 0;
+  long peak_kb = 0;
+  bool ok = false;
+};
+
+// Runs `body` in a child process (so that its peak memory is its own) and reads what it measured.
+template <class Body>
+Measured in_child(Body body) {
+  int fd[2];
+  Measured m;
+  if (pipe(fd) != 0) return m;
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fd[0]);
+    Measured r = body();
+    r.peak_kb = peak_rss_kb();
+    (void)!write(fd[1], &r, sizeof r);
+    _exit(r.ok ? 0 : 1);
+  }
+  close(fd[1]);
+  const bool got = read(fd[0], &m, sizeof m) == static_cast<ssize_t>(sizeof m);
+  close(fd[0]);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  m.ok = got && m.ok && WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;
+  return m;
+}
+
+// One run of the product list (every brand) with `detail` set; pages to the page queue, or into
+// `pdf` when given. Keeps the page images when `keep` is given (their names in it).
+Measured run_report(int detail, const std::string& pdf, std::vector<std::string>* keep) {
+  Measured m;
+  core::ResetGlobals();
+  Glo::Detail = static_cast<uint8_t>(detail);
+  ui::ScriptedFrontend fe;
+  if (!fe.load("answer Yes").ok()) return m;
+  ui::ScopedFrontend scope(&fe);
+  BenchRouting routing;
+  routing.pdf = pdf;
+  reports::catalog::ProductList report;
+  report.set_routing(&routing);
+  routing.start = Clock::now();
+  report.run();
+  if (!fe.finish().ok() || !routing.status.ok()) {
+    std::fprintf(stderr, "run: %s %s\n%s", fe.finish().ToString().c_str(),
+                 routing.status.ToString().c_str(), fe.transcript().c_str());
+    return m;
+  }
+  m.records = report.state().records_processed;
+  m.seconds = routing.seconds;
+  m.pages = pdf.empty() ? static_cast<long>(routing.pages.size()) : routing.pages_done;
+  m.ok = true;
+  if (keep) *keep = routing.pages;
+  return m;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,69 +236,74 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("data written in %.1f s (not measured below)\n", seconds_since(t_data));
+  // The sample is written beside the folder and moved over it: enter the folder now there.
+  if (!change_dir(folder.string()).ok()) return 1;
 
-  // The run: detail variant, every brand, previewed (pages to the page queue).
-  core::ResetGlobals();
-  Glo::Detail = 1;
-  ui::ScriptedFrontend fe;
-  if (!fe.load("answer Yes").ok()) return 1;
-  ui::ScopedFrontend scope(&fe);
-  KeepPages routing;
-  reports::catalog::ProductList report;
-  report.set_routing(&routing);
-  routing.start = Clock::now();
-  report.run();
-  if (!fe.finish().ok()) {
-    std::fprintf(stderr, "run: %s\n%s", fe.finish().ToString().c_str(), fe.transcript().c_str());
-    return 1;
-  }
-  const long records = report.state().records_processed;
-  const size_t pages = routing.pages.size();
-  const double run_s = routing.seconds;
-  const long run_peak = peak_rss_kb();
-
-  const auto t_pdf = Clock::now();
-  Status pdf = report::page_images_to_pdf(routing.pages, (folder / "ours.pdf").string());
-  const double pdf_s = seconds_since(t_pdf);
-  if (!pdf.ok()) {
-    std::fprintf(stderr, "pdf: %s\n", pdf.ToString().c_str());
-    return 1;
-  }
-  const long our_peak = peak_rss_kb();
-
-  // ReportLab, the same pages.
-  if (!dump_pages(routing.pages, (folder / "pages.dump").string()).ok()) return 1;
   const std::string script = std::string(TDX_SOURCE_DIR) + "/bench/report/reportlab_pages.py";
-  const auto t_rl = Clock::now();
-  pid_t rl = fork();
-  if (rl == 0) {
-    execl("/usr/bin/python3", "python3", script.c_str(), (folder / "pages.dump").c_str(),
-          (folder / "reportlab.pdf").c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+  bool all_ok = true;
+  for (int detail : {1, 0}) {
+    const char* variant = detail ? "detail" : "summary";
+    const std::string dump = (folder / (std::string(variant) + ".dump")).string();
+    // Records to the page images, then (not timed) the pages dumped for ReportLab.
+    const Measured spool = in_child([&] {
+      std::vector<std::string> pages;
+      Measured m = run_report(detail, "", &pages);
+      const long peak = peak_rss_kb();
+      if (m.ok) m.ok = dump_pages(pages, dump).ok();
+      for (const std::string& p : pages) fs::remove(p);
+      m.peak_kb = peak;
+      return m;
+    });
+    // Records straight into one PDF.
+    const std::string ours = (folder / ("ours-" + std::string(variant) + ".pdf")).string();
+    const Measured pdf = in_child([&] { return run_report(detail, ours, nullptr); });
+    if (!spool.ok || !pdf.ok) {
+      std::fprintf(stderr, "%s: a run failed\n", variant);
+      return 1;
+    }
+    // ReportLab drawing the same pages from the dump, streamed.
+    const std::string rl_pdf = (folder / ("reportlab-" + std::string(variant) + ".pdf")).string();
+    std::string rl_out;
+    if (FILE* p = popen(("/usr/bin/python3 " + script + " " + dump + " " + rl_pdf).c_str(), "r")) {
+      char buf[512];
+      while (fgets(buf, sizeof buf, p)) rl_out += buf;
+      if (pclose(p) != 0) rl_out.clear();
+    }
+    double rl_draw = 0, rl_parse = 0;
+    long rl_pages = 0, rl_peak = 0;
+    const size_t at = rl_out.find("reportlab-draw-seconds");
+    const bool rl_ok =
+        at != std::string::npos &&
+        std::sscanf(rl_out.c_str() + at,
+                    "reportlab-draw-seconds %lf parse-seconds %lf pages %ld peak-kb %ld", &rl_draw,
+                    &rl_parse, &rl_pages, &rl_peak) == 4 &&
+        rl_draw > 0;
+    fs::remove(dump);
+
+    std::printf("\nproduct list, %s variant, every brand: %ld products, %ld pages\n", variant,
+                spool.records, spool.pages);
+    std::printf("%-46s %8s %12s %10s %9s\n", "stage", "seconds", "records/s", "pages/s", "peak MB");
+    auto row = [&](const char* what, double secs, long records, long pages, long peak_kb) {
+      std::printf("%-46s %8.2f %12.0f %10.0f %9.1f\n", what, secs, records / secs, pages / secs,
+                  peak_kb / 1024.0);
+    };
+    row("ours: records to page images (spool)", spool.seconds, spool.records, spool.pages,
+        spool.peak_kb);
+    row("ours: records straight to PDF", pdf.seconds, pdf.records, pdf.pages, pdf.peak_kb);
+    if (rl_ok) {
+      row("ReportLab: drawing the same pages (no parse)", rl_draw, spool.records, rl_pages,
+          rl_peak);
+      std::printf("%-46s %8.2f  (Python start-up not counted either)\n",
+                  "ReportLab: parsing the streamed dump, apart", rl_parse);
+      std::printf("records to PDF, ours against ReportLab's drawing alone: %.1fx\n",
+                  rl_draw / pdf.seconds);
+    } else {
+      std::printf("ReportLab did not run (python3-reportlab installed?)\n");
+      all_ok = false;
+    }
+    std::printf(
+        "timer limit of an interactive run: 25 records per 1/100 s event = 2500 records/s\n");
+    std::printf("PDFs: %s, %s\n", ours.c_str(), rl_pdf.c_str());
   }
-  struct rusage ru {};
-  wait4(rl, &wstatus, 0, &ru);
-  const double rl_wall = seconds_since(t_rl);
-  const bool rl_ok = WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;
-
-  for (const std::string& p : routing.pages) fs::remove(p);
-
-  std::printf("\nproduct list, detail variant, every brand: %ld products, %zu pages\n", records,
-              pages);
-  std::printf("%-44s %8s %12s %10s %9s\n", "stage", "seconds", "records/s", "pages/s", "peak MB");
-  std::printf("%-44s %8.2f %12.0f %10.0f %9.1f\n", "ours: report run to page images", run_s,
-              records / run_s, pages / run_s, run_peak / 1024.0);
-  std::printf("%-44s %8.2f %12s %10.0f %9.1f\n", "ours: page images to one PDF", pdf_s, "",
-              pages / pdf_s, our_peak / 1024.0);
-  std::printf("%-44s %8.2f %12.0f %10.0f %9.1f\n", "ours: records to PDF", run_s + pdf_s,
-              records / (run_s + pdf_s), pages / (run_s + pdf_s), our_peak / 1024.0);
-  if (rl_ok)
-    std::printf("%-44s %8.2f %12s %10.0f %9.1f\n", "ReportLab: the same pages to PDF (process)",
-                rl_wall, "", pages / rl_wall, ru.ru_maxrss / 1024.0);
-  else
-    std::printf("ReportLab did not run (python3-reportlab installed?)\n");
-  std::printf("%-44s %8.2f %12.0f %10.0f\n", "timer limit: 25 records per 1/100 s event",
-              records / 2500.0, 2500.0, pages / (records / 2500.0));
-  std::printf("PDFs: %s, %s\n", (folder / "ours.pdf").c_str(), (folder / "reportlab.pdf").c_str());
-  return rl_ok ? 0 : 1;
+  return all_ok ? 0 : 1;
 }

@@ -11,7 +11,6 @@
 #include "runtime/path/path.h"
 #include "runtime/report/render.h"
 #include "runtime/report/wmf.h"
-#include "runtime/text/cp1252.h"
 
 namespace tdx::platform {
 
@@ -60,95 +59,6 @@ void place_items(const report::Page& img, double x, double y, double sx, double 
 }
 
 std::atomic<unsigned> temp_counter{0};
-
-// A PDF text string: UTF-16BE with its byte-order mark, written in hex, from Windows-1252 text.
-std::string pdf_text_string(std::string_view cp1252) {
-  const std::string u8 = cp1252_to_utf8(cp1252);
-  std::string out = "<FEFF";
-  char buf[8];
-  auto unit = [&](unsigned u) {
-    std::snprintf(buf, sizeof buf, "%04X", u & 0xFFFFu);
-    out += buf;
-  };
-  for (size_t i = 0; i < u8.size();) {
-    const unsigned char c = static_cast<unsigned char>(u8[i]);
-    unsigned cp = c;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra) cp = c & (0x3F >> extra);
-    ++i;
-    for (int k = 0; k < extra && i < u8.size(); ++k, ++i) {
-      cp = (cp << 6) | (static_cast<unsigned char>(u8[i]) & 0x3F);
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      unit(0xD800 + (cp >> 10));
-      unit(0xDC00 + (cp & 0x3FF));
-    } else {
-      unit(cp);
-    }
-  }
-  return out + ">";
-}
-
-// The number after the last `key` in `text` from `from` on, or -1.
-long long number_after(const std::string& text, const std::string& key, size_t from) {
-  const size_t at = text.rfind(key);
-  if (at == std::string::npos || at < from) return -1;
-  size_t i = at + key.size();
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\r' || text[i] == '\n')) ++i;
-  long long v = -1;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    v = (v < 0 ? 0 : v * 10) + (text[i] - '0');
-    ++i;
-  }
-  return v;
-}
-
-// Gives a finished PDF file our document information: an update appended to the file (a new
-// information object, its cross-reference section and a trailer that points to both and to the
-// previous section), the way PDF lets a file be amended without rewriting it. The renderer's own
-// information (its name as producer) is thereby replaced as a whole.
-Status append_info(const std::string& file, const std::string (&info)[6]) {
-  std::string text;
-  {
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return Status(kPdfWriteFailed, "cannot read back " + file);
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-  }
-  const size_t trailer = text.rfind("trailer");
-  const long long prev = number_after(text, "startxref", 0);
-  const long long size = trailer == std::string::npos ? -1 : number_after(text, "/Size", trailer);
-  const long long root = trailer == std::string::npos ? -1 : number_after(text, "/Root", trailer);
-  if (prev < 0 || size <= 0 || root <= 0) {
-    return Status(kPdfWriteFailed, "the written PDF has no trailer to amend");
-  }
-  static const char* const kKeys[6] = {"/Title",    "/Subject", "/Author",
-                                       "/Keywords", "/Creator", "/Producer"};
-  std::string update = "\n";
-  const size_t object_at = text.size() + update.size();
-  update += std::to_string(size) + " 0 obj\n<<";
-  for (int i = 0; i < 6; ++i) {
-    update += " ";
-    update += kKeys[i];
-    update += " " + pdf_text_string(info[i]);
-  }
-  update += " >>\nendobj\n";
-  const size_t xref_at = text.size() + update.size();
-  char entry[32];
-  std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", object_at);
-  update += "xref\n" + std::to_string(size) + " 1\n" + entry;
-  update += "trailer\n<< /Size " + std::to_string(size + 1) + " /Root " + std::to_string(root) +
-            " 0 R /Info " + std::to_string(size) + " 0 R /Prev " + std::to_string(prev) +
-            " >>\nstartxref\n" + std::to_string(xref_at) + "\n%%EOF\n";
-  FILE* f = std::fopen(file.c_str(), "ab");
-  if (!f) return Status(kPdfWriteFailed, "cannot amend " + file);
-  const bool ok = std::fwrite(update.data(), 1, update.size(), f) == update.size();
-  if (std::fclose(f) != 0 || !ok) return Status(kPdfWriteFailed, "cannot amend " + file);
-  return Status();
-}
 
 }  // namespace
 
@@ -208,6 +118,7 @@ Status PdfDocument::write(std::string_view file) {
   };
   auto doc = report::DocumentWriter::Create(temp.string(), report::DocumentKind::Pdf);
   if (!doc.ok()) return fail(doc.status().text());
+  for (int i = 0; i < 6; ++i) (*doc)->set_info(static_cast<report::PdfField>(i), info_[i]);
   for (const PageSpec& ps : pages_) {
     report::Page out;
     out.width = round_units(to_units(ps.width));
@@ -225,8 +136,6 @@ Status PdfDocument::write(std::string_view file) {
     }
   }
   Status s = (*doc)->close();
-  if (!s.ok()) return fail(s.text());
-  s = append_info(temp.string(), info_);
   if (!s.ok()) return fail(s.text());
   std::error_code ec;
   fs::rename(temp, target, ec);

@@ -13,7 +13,7 @@
 // The information fields are Windows-1252 texts; write() gives the file exactly these (empty ones
 // as empty texts), the producer included, in place of the renderer's own.
 // Images are page images (placeable Windows metafiles, runtime/report/wmf.h), read when they are
-// added and drawn as vectors (texts stay text) through the report engine's cairo renderer.
+// added and drawn as vectors (texts stay text) through the report engine's PDF writer.
 // A placed image is scaled to the rectangle it is given. Nothing touches the disk before write():
 // write() renders every page into a new file beside the target and renames it over the target
 // only when the whole file was written, so a failed write (disk full, no permission, a folder

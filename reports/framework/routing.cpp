@@ -340,6 +340,8 @@ void ReportRouting::finish(RunState& st) {
     if (!direct_file_.empty()) fs::remove(direct_file_, ec);
     direct_file_.clear();
   }
+  // The page images are written on the page queue's own thread: all of them are on disk now.
+  if (st.pages) (void)st.pages->finish();
   if (fax_) {
     FaxRunEnd end;
     end.completed = st.response == core::kResponseCompleted && !st.cut_short;

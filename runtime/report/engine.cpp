@@ -124,7 +124,8 @@ bool clip_line(LineItem* l, const Rect& r) {
 bool clip_item(PageItem* it, const Rect& r) {
   if (auto* t = std::get_if<TextRun>(it)) {
     int top = t->y - font_ascent(t->font);
-    Rect ext{t->x, top, text_width(t->font, t->text), line_height(t->font)};
+    Rect ext{t->x, top, t->width >= 0 ? t->width : text_width(t->font, t->text),
+             line_height(t->font)};
     if (t->clipped) {
       Rect c;
       if (!intersect(ext, t->clip, &c)) return false;
@@ -240,6 +241,7 @@ TextRun place_text(std::string text, const FontSpec& font, uint32_t color, const
   t.x = x;
   t.y = box.y + font_ascent(font);
   t.text = std::string(shown);
+  t.width = nat;
   if (!auto_width && (x < box.x || x + nat > box.x + box.w)) {
     t.clipped = true;
     t.clip = {box.x, box.y, box.w, std::max(box.h, line_height(font))};
@@ -255,6 +257,9 @@ struct ControlState {
   bool builtin_page = false, builtin_pages = false;
   std::optional<FontStyle> style;
   std::shared_ptr<const Dib> image;
+  // The font and colour the layout gives (report, band, control), resolved when it opens.
+  FontSpec font;
+  uint32_t color = 0;
 };
 
 struct SectionState {
@@ -346,14 +351,9 @@ struct Report::Impl {
 
   const Layout& L() const { return owner->layout_; }
 
-  FontSpec font_of(const SectionState& s, const ControlState& c, uint32_t* color) const {
-    FontSpec f;
-    f.face = "Arial";
-    f.height = points_to_units(8);
-    *color = 0;
-    apply(L().font, &f, color);
-    apply(s.decl.font, &f, color);
-    apply(c.decl.font, &f, color);
+  static FontSpec font_of(const ControlState& c, uint32_t* color) {
+    FontSpec f = c.font;
+    *color = c.color;
     if (c.style) {
       f.bold = c.style->bold, f.italic = c.style->italic, f.underline = c.style->underline;
     }
@@ -409,7 +409,7 @@ struct Report::Impl {
       if (!visible(s, c)) continue;
       const Control& k = c.decl;
       uint32_t color;
-      FontSpec font = font_of(s, c, &color);
+      FontSpec font = font_of(c, &color);
       switch (k.kind) {
         case ControlKind::Text:
         case ControlKind::Field: {
@@ -913,6 +913,11 @@ Result<std::unique_ptr<Report>> Report::Open(const Layout& layout, const VarReso
     for (const Control& c : s.controls) {
       ControlState cs;
       cs.decl = c;
+      cs.font.height = points_to_units(8);
+      apply(layout.font, &cs.font, &cs.color);
+      apply(s.font, &cs.font, &cs.color);
+      apply(c.font, &cs.font, &cs.color);
+      (void)font_metrics(cs.font);  // measured now, not on the first record
       if (c.kind == ControlKind::Field || c.kind == ControlKind::TextBox) {
         std::string lv = lower(c.var);
         if (lv == "#page") {

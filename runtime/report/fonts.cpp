@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -23,6 +24,9 @@ std::string lower(std::string_view s) {
 
 std::mutex g_mu;
 std::map<std::tuple<std::string, bool, bool>, std::unique_ptr<FontMetrics>> g_metrics;
+
+// Metrics by face index and style (bold 2, italic 1), set once each.
+std::atomic<const FontMetrics*> g_resolved[FaceName::kMaxFaceNames][4] = {};
 
 std::unique_ptr<FontMetrics> measure(const std::string& family, bool bold, bool italic) {
   auto m = std::make_unique<FontMetrics>();
@@ -70,13 +74,16 @@ std::string render_family(std::string_view face) {
 }
 
 const FontMetrics& font_metrics(const FontSpec& font) {
-  std::string family = render_family(font.face);
+  auto& slot = g_resolved[font.face.index()][(font.bold ? 2 : 0) | (font.italic ? 1 : 0)];
+  if (const FontMetrics* m = slot.load(std::memory_order_acquire)) return *m;
+  std::string family = render_family(font.face.str());
   std::lock_guard<std::mutex> lock(g_mu);
   auto key = std::make_tuple(family, font.bold, font.italic);
   auto it = g_metrics.find(key);
   if (it == g_metrics.end()) {
     it = g_metrics.emplace(key, measure(family, font.bold, font.italic)).first;
   }
+  slot.store(it->second.get(), std::memory_order_release);
   return *it->second;
 }
 

@@ -8,7 +8,9 @@
 // once per face and style, so a width measured here is the width the renderer draws.
 // Kerning is not applied, neither when measuring nor when drawing.
 //
-// The metrics table is process-wide and guarded by a mutex; all functions are thread-safe.
+// The metrics table is process-wide; a face and style is measured once (under a mutex), after
+// which its metrics are found by the face name's index and the style, without a lock. All
+// functions are thread-safe.
 #pragma once
 
 #include <string>

@@ -2,7 +2,9 @@
 //
 // Coordinates are thousandths of an inch from the paper's top-left corner, y growing downwards.
 // Texts are Windows-1252 bytes placed by their baseline; a font is given by its face name as the
-// layouts name it ("Arial"), its em height in thousandths of an inch and its style. Colours are
+// layouts name it ("Arial"), its em height in thousandths of an inch and its style. A face name
+// is held as its index in the process's table of names (fonts.cpp), so items copy and compare it
+// as a number and metrics are found by index, without looking the name up again. Colours are
 // 0xRRGGBB. A Page owns its items; images share their bitmap bytes (a DIB: BITMAPINFOHEADER,
 // colour table, pixel rows) so that a picture printed on every page is held once.
 #pragma once
@@ -10,13 +12,33 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace tdx::report {
 
+// A face name ("Arial"): made from a text once (the name is looked up in the table of names,
+// under a lock), then copied, compared and used for metrics as a number. Names are kept as
+// given (compared exactly); the table holds up to kMaxFaceNames names, and a name beyond that
+// stands for "Arial". Thread-safe.
+class FaceName {
+ public:
+  static constexpr int kMaxFaceNames = 1024;
+  FaceName() = default;             // "Arial"
+  FaceName(std::string_view name);  // NOLINT(google-explicit-constructor): a text converts
+  FaceName(const char* name) : FaceName(std::string_view(name)) {}         // NOLINT
+  FaceName(const std::string& name) : FaceName(std::string_view(name)) {}  // NOLINT
+  const std::string& str() const;
+  uint16_t index() const { return index_; }
+  bool operator==(const FaceName&) const = default;
+
+ private:
+  uint16_t index_ = 0;
+};
+
 struct FontSpec {
-  std::string face = "Arial";
+  FaceName face;     // "Arial" unless set
   int height = 111;  // em height, thousandths of an inch (8 pt = 111)
   bool bold = false;
   bool italic = false;
@@ -39,6 +61,7 @@ struct TextRun {
   uint32_t color = 0;
   bool clipped = false;  // when set, nothing outside `clip` is drawn
   Rect clip;
+  int width = -1;  // the text's width as filling measured it; -1: not measured
 };
 
 struct LineItem {

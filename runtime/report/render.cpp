@@ -1,6 +1,5 @@
 #include "runtime/report/render.h"
 
-#include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo.h>
 
@@ -10,6 +9,7 @@
 
 #include "runtime/report/bitmap.h"
 #include "runtime/report/fonts.h"
+#include "runtime/report/pdf_out.h"
 #include "runtime/report/rowfile.h"
 #include "runtime/report/wmf.h"
 #include "runtime/text/cp1252.h"
@@ -28,7 +28,7 @@ cairo_font_face_t* face_for(const FontSpec& f) {
   static std::mutex mu;
   static std::map<std::tuple<std::string, bool, bool>, cairo_font_face_t*> faces;
   std::lock_guard<std::mutex> lock(mu);
-  auto key = std::make_tuple(render_family(f.face), f.bold, f.italic);
+  auto key = std::make_tuple(render_family(f.face.str()), f.bold, f.italic);
   auto it = faces.find(key);
   if (it != faces.end()) return it->second;
   cairo_font_face_t* face = cairo_toy_font_face_create(
@@ -150,7 +150,8 @@ Status cairo_error(cairo_status_t st, std::string_view what) {
 }  // namespace
 
 struct DocumentWriter::Impl {
-  cairo_surface_t* surface = nullptr;
+  std::unique_ptr<PdfOut> pdf;         // PDF: our own writer
+  cairo_surface_t* surface = nullptr;  // PostScript: cairo's
   DocumentKind kind = DocumentKind::Pdf;
   bool closed = false;
   std::string file;
@@ -162,9 +163,14 @@ Result<std::unique_ptr<DocumentWriter>> DocumentWriter::Create(std::string_view 
   w->impl_ = std::make_unique<Impl>();
   w->impl_->kind = kind;
   w->impl_->file = std::string(file);
+  if (kind == DocumentKind::Pdf) {
+    auto pdf = PdfOut::Create(file);
+    if (!pdf.ok()) return pdf.status();
+    w->impl_->pdf = std::move(*pdf);
+    return w;
+  }
   const char* name = w->impl_->file.c_str();
-  w->impl_->surface = kind == DocumentKind::Pdf ? cairo_pdf_surface_create(name, 612, 792)
-                                                : cairo_ps_surface_create(name, 612, 792);
+  w->impl_->surface = cairo_ps_surface_create(name, 612, 792);
   cairo_status_t st = cairo_surface_status(w->impl_->surface);
   if (st != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(w->impl_->surface);
@@ -175,18 +181,24 @@ Result<std::unique_ptr<DocumentWriter>> DocumentWriter::Create(std::string_view 
 }
 
 DocumentWriter::~DocumentWriter() {
-  if (impl_ && impl_->surface) (void)close();
+  if (impl_ && (impl_->surface || impl_->pdf)) (void)close();
+}
+
+void DocumentWriter::set_info(PdfField field, std::string_view text) {
+  if (impl_->pdf) impl_->pdf->set_info(field, text);
 }
 
 Status DocumentWriter::add_page(const Page& page) {
-  if (!impl_->surface || impl_->closed) return Status(kReportErrorCode, "document is closed");
+  if (impl_->closed) return Status(kReportErrorCode, "document is closed");
+  if (impl_->pdf) {
+    Status s = impl_->pdf->add_page(page);
+    if (s.ok()) ++pages_;
+    return s;
+  }
+  if (!impl_->surface) return Status(kReportErrorCode, "document is closed");
   if (page.width <= 0 || page.height <= 0) return Status(kReportErrorCode, "page without size");
   const double wpt = page.width * 72.0 / 1000.0, hpt = page.height * 72.0 / 1000.0;
-  if (impl_->kind == DocumentKind::Pdf) {
-    cairo_pdf_surface_set_size(impl_->surface, wpt, hpt);
-  } else {
-    cairo_ps_surface_set_size(impl_->surface, wpt, hpt);
-  }
+  cairo_ps_surface_set_size(impl_->surface, wpt, hpt);
   cairo_t* cr = cairo_create(impl_->surface);
   cairo_scale(cr, 72.0 / 1000.0, 72.0 / 1000.0);
   draw(cr, page);
@@ -199,6 +211,12 @@ Status DocumentWriter::add_page(const Page& page) {
 }
 
 Status DocumentWriter::close() {
+  if (impl_->pdf) {
+    Status s = impl_->pdf->close();
+    impl_->pdf.reset();
+    impl_->closed = true;
+    return s;
+  }
   if (!impl_->surface) return Status();
   cairo_surface_finish(impl_->surface);
   cairo_status_t st = cairo_surface_status(impl_->surface);

@@ -1,11 +1,11 @@
-// Rendering pages through cairo: PDF (fonts embedded as subsets, text extractable), PostScript
-// and PNG. A text run cut by its clip puts only its whole characters in the text layer; the cut
-// ones are drawn as outlines, so a reader extracts what is printed.
+// Rendering pages: PDF through our own writer (pdf_out.h), PostScript and PNG through cairo.
+// A text run cut by its clip puts only the characters whose middle is inside the clip in the
+// text layer; the cut ones are drawn as outlines, so a reader extracts what is printed.
 //
 // A DocumentWriter streams pages into one PDF or PostScript file: each page is drawn and
 // flushed as it is added, so memory stays flat however many pages come; each page takes the
 // size of its own paper. It is also a PageSink, so a report can print straight into it (the
-// printer path). Texts are Windows-1252 and converted to UTF-8 for cairo; faces map as in
+// printer path). Texts are Windows-1252 (converted to UTF-8 for cairo); faces map as in
 // fonts.h, so rendered widths are the widths filling used. Not copyable; one thread at a time.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "runtime/base/status.h"
 #include "runtime/report/engine.h"
 #include "runtime/report/page.h"
+#include "runtime/report/pdf_out.h"
 
 namespace tdx::report {
 
@@ -28,6 +29,8 @@ class DocumentWriter : public PageSink {
   DocumentWriter(const DocumentWriter&) = delete;
   DocumentWriter& operator=(const DocumentWriter&) = delete;
 
+  // Document information of a PDF (PostScript has none). REQUIRES: before close().
+  void set_info(PdfField field, std::string_view text);
   Status add_page(const Page& page);
   // Finishes the file; further pages are refused.
   Status close();

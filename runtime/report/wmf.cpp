@@ -146,7 +146,7 @@ std::vector<uint8_t> write_wmf(const Page& page) {
     w.out.push_back(0);  // ANSI charset
     w.out.push_back(0), w.out.push_back(0), w.out.push_back(0), w.out.push_back(0);
     char face[32] = {};
-    std::memcpy(face, f.face.data(), std::min<size_t>(f.face.size(), 31));
+    std::memcpy(face, f.face.str().data(), std::min<size_t>(f.face.str().size(), 31));
     w.out.insert(w.out.end(), face, face + 32);
     w.end(at);
     w.rec(kSelectObject, {slot});

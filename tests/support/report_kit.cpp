@@ -52,7 +52,23 @@ std::string RunCommand(const std::string& command) {
   return out;
 }
 
+void ExpectSoundPdf(const std::string& pdf) {
+  const std::string check = RunCommand("qpdf --check " + pdf);
+  EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << pdf << ":\n"
+                                                                                  << check;
+  // Every font embedded as a subset, with its text mapping: "yes yes yes" in pdffonts' table.
+  std::istringstream fonts(RunCommand("pdffonts " + pdf));
+  int rows = 0;
+  for (std::string line; std::getline(fonts, line);) {
+    if (++rows <= 2) continue;
+    EXPECT_NE(line.find(" yes yes yes "), std::string::npos) << pdf << ": " << line;
+  }
+  const std::string mu = RunCommand("mutool draw -q -o /dev/null -F txt " + pdf);
+  EXPECT_EQ(mu.find("error"), std::string::npos) << pdf << ":\n" << mu;
+}
+
 std::string PdfText(const std::string& pdf) {
+  if (std::filesystem::exists(pdf)) ExpectSoundPdf(pdf);
   return RunCommand("pdftotext -layout " + pdf + " -");
 }
 

@@ -61,7 +61,12 @@ struct ExportRun {
 // run is never read).
 ExportRun RunExport(void (*procedure)(), const std::string& script, const std::string& pdf);
 
-// The text of a PDF as `pdftotext -layout` gives it, and the same split into lines.
+// A PDF that outside readers take: `qpdf --check` finds no error, `pdffonts` shows every font
+// embedded as a subset with its text mapping, and MuPDF (`mutool draw`) reads every page.
+void ExpectSoundPdf(const std::string& pdf);
+
+// The text of a PDF as `pdftotext -layout` gives it, and the same split into lines; the PDF is
+// checked with ExpectSoundPdf first.
 std::string PdfText(const std::string& pdf);
 std::vector<std::string> PdfLines(const std::string& pdf);
 

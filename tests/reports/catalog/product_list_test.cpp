@@ -84,12 +84,10 @@ void make_catalog(const std::vector<Product>& products) {
   MANUF::file.close();
 }
 
-std::string run(const std::string& cmd) { return testing::RunCommand(cmd); }
-
 // What a PDF shows, one entry per heading, product, brand total and grand total, in page order:
 // "H ACME FOODS", "D A-1", "T ACME FOODS = 3", "G 6". The heading keeps its prompt ("H Brand:").
 std::vector<std::string> outline(const std::string& pdf) {
-  std::istringstream text(run("pdftotext -layout " + pdf + " -"));
+  std::istringstream text(testing::PdfText(pdf));
   static const std::regex heading(R"(^\s*(Manufacturer:|Brand:)\s+(\S.*?)\s*$)");
   static const std::regex total(R"(Total Products Printed for\s+(\S.*?)\s+=\s+(\d+))");
   static const std::regex grand(R"(Total Products Printed =\s+(\d+))");
@@ -180,7 +178,7 @@ TEST_F(ProductListTest, EveryBrandInBrandOrderWithItsTotalAndTheGrandTotal) {
             (Outline{"H ACME FOODS", "D A-1", "D A-2", "D A-3", "T ACME FOODS = 3",
                      "H MIDWAY MEATS", "D M-1", "T MIDWAY MEATS = 1", "H ZETA FARMS", "D Z-100",
                      "D Z-200", "T ZETA FARMS = 2", "G 6"}));
-  const std::string text = run("pdftotext -layout out/ProductListPrint.pdf -");
+  const std::string text = testing::PdfText("out/ProductListPrint.pdf");
   EXPECT_EQ(occurrences(text, "Nameless item"), 0);
   EXPECT_EQ(occurrences(text, "Bid Product Report"), 1);
   EXPECT_NE(text.find("Page:"), std::string::npos);
@@ -202,7 +200,7 @@ TEST_F(ProductListTest, TheSummaryPrintsNoPriceGridAndTheDetailAllEightLevels) {
   for (const Case c : {Case{0, 0, 334}, Case{1, 6, 0}}) {
     SCOPED_TRACE(c.detail);
     Glo::Detail = c.detail;
-    const std::string text = run("pdftotext -layout " + preview() + " -");
+    const std::string text = testing::PdfText(preview());
     for (int level = 1; level <= 8; ++level)
       EXPECT_EQ(occurrences(text, "Level " + std::to_string(level) + " >"), c.levels_each);
     EXPECT_EQ(occurrences(text, "Range"), c.detail ? 12 : 0);
@@ -261,7 +259,7 @@ TEST_F(ProductListTest, BrandWordingChangesTheHeadingButNotTheTotalLine) {
   const std::string pdf = preview();
   EXPECT_EQ(outline(pdf),
             (Outline{"H Brand: ZETA FARMS", "D Z-100", "D Z-200", "T ZETA FARMS = 2", "G 2"}));
-  EXPECT_EQ(occurrences(run("pdftotext -layout " + pdf + " -"), "Manufacturer"), 0);
+  EXPECT_EQ(occurrences(testing::PdfText(pdf), "Manufacturer"), 0);
 }
 
 // The option windows, as exported: their texts with and without brand wording, the brand lookup,
@@ -313,7 +311,7 @@ TEST_F(ProductListTest, TheOptionWindowsRunTheirVariant) {
     EXPECT_EQ(outline(one),
               (Outline{std::string("H ") + (c.pellam ? "Brand: " : "") + "MIDWAY MEATS", "D M-1",
                        "T MIDWAY MEATS = 1", "G 1"}));
-    EXPECT_EQ(occurrences(run("pdftotext -layout " + all + " -"), "Level 8 >"), c.grid ? 6 : 0);
+    EXPECT_EQ(occurrences(testing::PdfText(all), "Level 8 >"), c.grid ? 6 : 0);
   }
 }
 

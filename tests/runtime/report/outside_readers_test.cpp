@@ -210,6 +210,70 @@ band ?B
   EXPECT_EQ(right[1].substr(0, 4), "port");
 }
 
+// Pages of each size and item kind straight into the PDF writer, read back by poppler, qpdf and
+// MuPDF: page sizes in order, one image object for a bitmap on every page, document information
+// as given (Windows-1252 included), text of every kind of run, and a write that fails is an
+// error, never a success.
+TEST(OutsideReaders, PdfWriterKeepsSizesImagesInformationAndReportsAFailedWrite) {
+  write_bmp("sig.bmp");
+  auto dib = load_bmp("sig.bmp");
+  ASSERT_TRUE(dib.ok());
+  struct Case {
+    int width, height;
+    const char* text;
+    FontSpec font;
+    uint32_t color;
+  } cases[] = {
+      {8500, 11000, "Plain portrait", {}, 0},
+      {11000, 8500, "Bold landscape", {"Arial", 139, true, false, false}, 0x0000FF},
+      {8500, 14000, "Underlined legal", {"Times New Roman", 111, false, true, true}, 0xCC0000},
+      {8500, 11000, "Courier (paren) \\ slash", {"Courier New", 111}, 0},
+  };
+  auto doc = DocumentWriter::Create("kinds.pdf", DocumentKind::Pdf);
+  ASSERT_TRUE(doc.ok());
+  (*doc)->set_info(PdfField::Title, "Caf\xE9 price list");
+  (*doc)->set_info(PdfField::Author, "");
+  for (const Case& c : cases) {
+    Page p;
+    p.width = c.width, p.height = c.height;
+    TextRun t;
+    t.x = 1000, t.y = 1000, t.text = c.text, t.font = c.font, t.color = c.color;
+    p.items.push_back(t);
+    p.items.push_back(LineItem{500, 1200, 4000, 1200, 10, 0x00FF00});
+    p.items.push_back(BoxItem{{500, 1300, 3000, 500}, 20, 0, true, 0xEEEEEE});
+    p.items.push_back(ImageItem{{500, 2000, 800, 400}, *dib});
+    ASSERT_TRUE((*doc)->add_page(p).ok());
+  }
+  ASSERT_TRUE((*doc)->close().ok());
+  int rc;
+  std::string out = run("qpdf --check kinds.pdf", &rc);
+  EXPECT_EQ(rc, 0) << out;
+  out = run("pdfinfo -f 1 -l 4 kinds.pdf", &rc);
+  EXPECT_NE(out.find("Title:           Caf\xC3\xA9 price list"), std::string::npos) << out;
+  std::regex size("Page +([0-9]) size: +([0-9.]+ x [0-9.]+) pts");
+  std::vector<std::string> sizes;
+  for (std::sregex_iterator it(out.begin(), out.end(), size), end; it != end; ++it)
+    sizes.push_back((*it)[2]);
+  EXPECT_EQ(sizes, (std::vector<std::string>{"612 x 792", "792 x 612", "612 x 1008", "612 x 792"}));
+  out = run("mutool info -I kinds.pdf", &rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("Images (1)"), std::string::npos) << "one image object:\n" << out;
+  out = run("pdftotext kinds.pdf -", &rc);
+  for (const Case& c : cases) EXPECT_NE(out.find(c.text), std::string::npos) << c.text;
+  out = run("pdffonts kinds.pdf", &rc);
+  for (const char* face : {"LiberationSans-Bold", "LiberationSerif-Italic", "LiberationMono"})
+    EXPECT_NE(out.find(face), std::string::npos) << out;
+
+  // A disk that takes nothing: the failure comes back.
+  auto full = DocumentWriter::Create("/dev/full", DocumentKind::Pdf);
+  ASSERT_TRUE(full.ok());
+  Page p;
+  for (int i = 0; i < 2000; ++i) p.items.push_back(TextRun{100, 100 + i, "filler text", {}, 0});
+  Status s = (*full)->add_page(p);
+  if (s.ok()) s = (*full)->close();
+  EXPECT_FALSE(s.ok());
+}
+
 TEST(OutsideReaders, PrinterPathWritesPostScriptStraightFromTheReport) {
   Vars v;
   v.text("CODE", "");

@@ -888,6 +888,43 @@ band ?ROW height=600
   ASSERT_TRUE(q.remove_files().ok());
 }
 
+// Page images are written on the queue's own thread: more pages than wait at once all land, in
+// order, and a page that cannot be written fails the run (close), never passes as written.
+TEST(PageQueue, EveryPageIsWrittenAndAFailedWriteIsReported) {
+  Layout l = must_parse(R"(
+report body=500,1000,7500,1000
+header at=500,500,7500,300
+| field | | #PAGE   | @N4  | 5400 | 0 | -   | - | left |
+band ?ROW height=1000
+| text  | | "row"   |      | 0    | 0 | -   | - | |
+)");
+  struct Case {
+    const char* folder;
+    int pages;
+    bool ok;
+  } cases[] = {{".", static_cast<int>(PageQueue::kPagesInFlight) * 2 + 3, true},
+               {"no-such-folder", 1, false},
+               {"no-such-folder", static_cast<int>(PageQueue::kPagesInFlight) * 2, false}};
+  for (const Case& c : cases) {
+    Vars v;
+    auto r = must_open(l, v);
+    PageQueue q(folder_namer(c.folder));
+    r->set_sink(&q);
+    Status s;
+    for (int i = 0; i < c.pages && s.ok(); ++i) s = r->print("?ROW");
+    if (s.ok()) s = r->close();
+    EXPECT_EQ(s.ok(), c.ok) << c.folder << " " << c.pages << ": " << s.ToString();
+    if (!c.ok) continue;
+    ASSERT_EQ(q.size(), static_cast<size_t>(c.pages));
+    for (size_t i = 0; i < q.size(); ++i) {
+      auto page = read_wmf_file(q.file(i));
+      ASSERT_TRUE(page.ok()) << q.file(i);
+      EXPECT_TRUE(find_text(*page, std::to_string(i + 1))) << q.file(i);
+    }
+    ASSERT_TRUE(q.remove_files().ok());
+  }
+}
+
 TEST(RowFile, CellsQuotesAndRules) {
   auto rows = read_rows("# c\nword key=\"a b\" \"q\"\"x\"\n| a | \"b | c\" | |\n|---|:--|\n", "f");
   ASSERT_TRUE(rows.ok());
