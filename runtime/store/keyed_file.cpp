@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -283,6 +284,30 @@ void KeyedFile::set_route(sqlite3* db, std::string schema) {
   ahead_.clear();
 }
 
+void KeyedFile::detach_from_host() {
+  if (!host_) return;
+  if (route_ != db_) set_route(db_, "main");
+  KeyedFile* host = host_;
+  host->guests_.erase(std::find(host->guests_.begin(), host->guests_.end(), this));
+  // A name that will not detach stays taken on the host's connection until it closes.
+  if (sqlite3_exec(host->db_, ("DETACH " + host_schema_).c_str(), nullptr, nullptr, nullptr) !=
+      SQLITE_OK)
+    host->stuck_schemas_.push_back(host_schema_);
+  host_ = nullptr;
+  host_schema_.clear();
+}
+
+void KeyedFile::release_guests() {
+  // Closing this connection detaches every guest with it.
+  for (KeyedFile* g : guests_) {
+    if (g->route_ != g->db_) g->set_route(g->db_, "main");
+    g->host_ = nullptr;
+    g->host_schema_.clear();
+  }
+  guests_.clear();
+  stuck_schemas_.clear();
+}
+
 Status KeyedFile::sql_error(int rc, std::string_view what, int os) const {
   sqlite3* db = route_ ? route_ : db_;
   std::string detail = name_ + ": " + std::string(what);
@@ -480,6 +505,8 @@ Status KeyedFile::create(bool replace) {
 
 void KeyedFile::close() {
   if (!db_) return;
+  detach_from_host();
+  release_guests();
   drop_statements();
   sqlite3_close_v2(db_);
   db_ = route_ = nullptr;

@@ -189,6 +189,10 @@ class KeyedFile {
   sqlite3_stmt* stmt(const std::string& tag, const std::string& sql);
   void drop_statements();
   void set_route(sqlite3* db, std::string schema);
+  // Attachments kept between transactions (see transaction.cpp): this file's connection
+  // carries guests_; a guest names its host and its schema there.
+  void detach_from_host();
+  void release_guests();
   Status step_rows(sqlite3_stmt* st, int nkeys, std::vector<Row>* out);
   void load(const Row& r);
   Status read_seq(bool forward);
@@ -225,6 +229,10 @@ class KeyedFile {
   int recover_seconds_ = 0;
   int lock_wait_ms_ = 5000;
   bool in_transaction_ = false;
+  KeyedFile* host_ = nullptr;
+  std::string host_schema_;
+  std::vector<KeyedFile*> guests_;
+  std::vector<std::string> stuck_schemas_;  // attached names that would not detach
 };
 
 }  // namespace tdx::store

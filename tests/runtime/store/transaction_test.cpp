@@ -253,6 +253,68 @@ TEST(Transactions, TwoFilesCommitTogetherAndRollBackTogether) {
   EXPECT_EQ(logout(2s, {&closed}).code(), kFileNotOpen);
 }
 
+// A transaction's files stay attached to its first file's connection afterwards (their caches
+// stay warm); between transactions they hold no lock, another station's change is seen, and
+// files may close, reopen and change places between transactions.
+TEST(Transactions, FilesKeptAttachedBetweenTransactionsHoldNoLockAndSeeOtherStations) {
+  for (const char* n : {"TA.DAT", "TB.DAT", "TC.DAT"}) fresh(n);
+  KeyedFile a(item_decl("TA.DAT")), b(item_decl("TB.DAT")), c(item_decl("TC.DAT"));
+  ASSERT_TRUE(a.open().ok() && b.open().ok() && c.open().ok());
+  auto add = [](KeyedFile& f, const char* code) {
+    f.clear();
+    return f.set_value("CODE", Value(code)).ok() && f.add().ok();
+  };
+  ASSERT_TRUE(logout(2s, {&a, &b}).ok());
+  ASSERT_TRUE(add(a, "A1") && add(b, "B1"));
+  ASSERT_TRUE(commit().ok());
+  pid_t other = spawn([&] {
+    KeyedFile f(item_decl("TB.DAT"));
+    if (!f.open().ok() || !logout(0s, {&f}).ok()) return 1;  // nothing holds TB.DAT
+    if (!add(f, "OTHER")) return 2;
+    return commit().ok() ? 0 : 3;
+  });
+  ASSERT_EQ(wait_exit(other), 0);
+  ASSERT_TRUE(logout(2s, {&a, &b}).ok());
+  EXPECT_TRUE(get_code(b, "OTHER"));
+  ASSERT_TRUE(add(b, "B2"));
+  ASSERT_TRUE(commit().ok());
+  // Another partner, then the roles swapped, then a rolled-back group.
+  ASSERT_TRUE(logout(2s, {&a, &c}).ok());
+  ASSERT_TRUE(add(c, "C1"));
+  ASSERT_TRUE(commit().ok());
+  ASSERT_TRUE(logout(2s, {&b, &a}).ok());
+  ASSERT_TRUE(add(a, "A2") && add(b, "B3"));
+  ASSERT_TRUE(commit().ok());
+  ASSERT_TRUE(logout(2s, {&a, &b, &c}).ok());
+  ASSERT_TRUE(add(a, "LOST") && add(b, "LOST") && add(c, "LOST"));
+  ASSERT_TRUE(rollback().ok());
+  // A host closes under its guest, a guest closes and comes back.
+  a.close();
+  ASSERT_TRUE(logout(2s, {&c, &b}).ok());
+  ASSERT_TRUE(add(c, "C2"));
+  ASSERT_TRUE(commit().ok());
+  b.close();
+  ASSERT_TRUE(a.open().ok() && b.open().ok());
+  ASSERT_TRUE(logout(2s, {&c, &a, &b}).ok());
+  ASSERT_TRUE(add(a, "A3") && add(b, "B4"));
+  ASSERT_TRUE(commit().ok());
+  // What another connection reads.
+  struct Expect {
+    const char* file;
+    int64_t records;
+    const char* last;
+  };
+  for (const Expect& e : {Expect{"TA.DAT", 4, "A3"}, Expect{"TB.DAT", 6, "B4"},
+                          Expect{"TC.DAT", 3, "C2"}}) {
+    SCOPED_TRACE(e.file);
+    KeyedFile f(item_decl(e.file));
+    ASSERT_TRUE(f.open().ok());
+    EXPECT_EQ(*f.records(), e.records);
+    EXPECT_TRUE(get_code(f, e.last));
+    EXPECT_FALSE(get_code(f, "LOST"));
+  }
+}
+
 TEST(Transactions, RecoverWaitsForALockLeftByAnInterruptedWriter) {
   fresh("REC.DAT");
   Signal ready;
