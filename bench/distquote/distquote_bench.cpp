@@ -11,7 +11,8 @@
 // its other files are hard links to the large set's, so the two runs differ only in PRODBID and
 // print the same pages. Prints, per set, the PRODBID record count, the lines of the bid, pages,
 // the median and minimum time of one quote, and the time of PRODBID's record count alone (the
-// run's progress total, counted by the store row by row: the one part that grows with the file).
+// run's progress total, read from the counter the store keeps in the file: a file written before
+// the counter gets it at its first open for writing).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,8 +119,8 @@ int main(int argc, char** argv) {
     fs::current_path(dir);
     (void)put_ini("Printer", "Kind", "spool", ".\\TENDIX.INI");
     (void)put_ini("Printer", "SpoolDir", "spool", ".\\TENDIX.INI");
-    // The run's progress total is PRODBID's record count, which the store counts row by row:
-    // timed here on its own, as the part of a quote that grows with the file.
+    // The run's progress total is PRODBID's record count: timed here on its own, since it was
+    // the part of a quote that grew with the file while the store counted rows.
     long records = 0;
     double count_ms = 0;
     if (PRODBID::file.open().ok()) {

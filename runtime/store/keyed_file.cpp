@@ -401,6 +401,7 @@ Status KeyedFile::open_connection(bool check_keys) {
     int r = roll_back_journal(name_, wait, &os);
     if (r != SQLITE_OK) return sql_error(r, "recovery", os);
   }
+  if (s.ok() && !read_only) add_counter();
   if (s.ok() && mode_.share != Share::DenyNone) {
     // Other share modes hold a lock for as long as the file is open: deny-all an exclusive
     // one, deny-write / deny-read a shared one (see docs/store.md for what that means).
@@ -456,6 +457,24 @@ Status KeyedFile::check_schema(bool check_keys) {
     if (std::find(have.begin(), have.end(), n) == have.end())
       return fail(make_error(kInvalidKeyFile, name_ + ": index " + n + " is missing"));
   return Status::Ok();
+}
+
+void KeyedFile::add_counter() {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db_, schema::read_counter("main").c_str(), -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  sqlite3_finalize(st);
+  if (rc == SQLITE_ROW) return;
+  // A file made before the counter (or one whose triggers a key rebuild of such a build
+  // dropped): triggers and the count in one transaction, so no add or delete of another
+  // station falls between them. When the file cannot be written now, records() counts the
+  // rows instead and the next open tries again.
+  std::string sql = "BEGIN IMMEDIATE;";
+  for (const std::string& t : schema::create_counter_triggers()) sql += t + ";";
+  sql += std::string(schema::kRecount) + "; COMMIT;";
+  exec_all(db_, sql, &rc);
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_))
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 Status KeyedFile::create(bool replace) {
@@ -863,13 +882,20 @@ Status KeyedFile::erase_all() {
 
 Result<int64_t> KeyedFile::records() {
   if (!db_) return fail(make_error(kFileNotOpen, name_));
-  sqlite3_stmt* st = stmts_.count("count") ? stmts_["count"] : nullptr;
-  if (!st) st = stmt("count", "SELECT count(*) FROM " + table());
-  if (!st) return sql_error(sqlite3_errcode(route_), "records");
-  Resetter reset{st};
-  int rc = sqlite3_step(st);
-  if (rc != SQLITE_ROW) return sql_error(rc, "records");
-  return static_cast<int64_t>(sqlite3_column_int64(st, 0));
+  // The counter the triggers keep; without it (a file this station may not upgrade) the rows
+  // are counted.
+  for (const char* tag : {"counter", "count"}) {
+    sqlite3_stmt* st = stmts_.count(tag) ? stmts_[tag] : nullptr;
+    if (!st)
+      st = stmt(tag, tag == std::string_view("counter") ? schema::read_counter(schema_)
+                                                        : "SELECT count(*) FROM " + table());
+    if (!st) return sql_error(sqlite3_errcode(route_), "records");
+    Resetter reset{st};
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) return static_cast<int64_t>(sqlite3_column_int64(st, 0));
+    if (rc != SQLITE_DONE) return sql_error(rc, "records");
+  }
+  return sql_error(SQLITE_ERROR, "records");
 }
 
 // --- driver -------------------------------------------------------------------------------
@@ -984,6 +1010,9 @@ Status KeyedFile::build_keys() {
   if (!s.ok()) return abort(s);
   std::string sql = "DROP TABLE main.data; ALTER TABLE data_new RENAME TO data;";
   for (const std::string& ix : schema::create_indexes(*decl_)) sql += ix + ";";
+  // Dropping the old table dropped the counter's triggers with it.
+  for (const std::string& t : schema::create_counter_triggers()) sql += t + ";";
+  sql += std::string(schema::kRecount) + ";";
   exec_all(db_, sql, &rc);
   if (rc != SQLITE_OK) return abort(sql_error(rc, "build keys"));
   sqlite3_stmt* up = nullptr;

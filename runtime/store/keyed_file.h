@@ -155,6 +155,9 @@ class KeyedFile {
   Status erase_all();
   // The next record read is watched (see put()).
   void watch() { watch_next_ = true; }
+  // The record count: read from the counter the file keeps (changed in the same transaction as
+  // every add and delete, so exact for every station); a file opened read-only that has no
+  // counter yet is counted row by row.
   Result<int64_t> records();
 
   // --- driver ------------------------------------------------------------------------------
@@ -186,6 +189,7 @@ class KeyedFile {
   Status open_connection(bool check_keys);
   Status check_schema(bool check_keys);
   Status do_recover(int seconds);
+  void add_counter();
   sqlite3_stmt* stmt(const std::string& tag, const std::string& sql);
   void drop_statements();
   void set_route(sqlite3* db, std::string schema);

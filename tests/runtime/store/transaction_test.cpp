@@ -221,6 +221,44 @@ TEST(Stations, AWriterKilledInsideATransactionOverTwoFilesLeavesBothOrNeither) {
   kill_writers({"KILLA.DAT", "KILLB.DAT"}, 20);
 }
 
+// Each station adds in groups (every third rolled back), deletes two of its records and tries a
+// duplicate, while the other does the same: the count that every station reads stays exact.
+TEST(Stations, TheRecordCountIsExactForTwoStationsAndAfterRollbacks) {
+  fresh("COUNT.DAT", 0);
+  auto station = [](char tag) {
+    KeyedFile f(item_decl("COUNT.DAT"));
+    if (!f.open().ok()) return 1;
+    auto code = [&](int i) { return std::string(1, tag) + std::to_string(i); };
+    for (int g = 0; g < 10; ++g) {
+      if (!logout(5s, {&f}).ok()) return 2;
+      const int64_t before = *f.records();
+      for (int i = 0; i < 6; ++i) {
+        f.clear();
+        if (!f.set_value("CODE", Value(code(g * 6 + i))).ok() || !f.add().ok()) return 3;
+      }
+      if (*f.records() != before + 6) return 4;  // the transaction counts its own adds
+      if (!(g % 3 == 2 ? rollback() : commit()).ok()) return 5;
+    }
+    for (int i : {0, 1}) {
+      if (!get_code(f, code(i).c_str()) || !f.erase().ok()) return 6;
+    }
+    f.clear();
+    if (!f.set_value("CODE", Value(code(6))).ok() || f.add().code() != kDuplicateKey) return 7;
+    return 0;
+  };
+  pid_t other = spawn([&] { return station('B'); });
+  EXPECT_EQ(station('A'), 0);
+  EXPECT_EQ(wait_exit(other), 0);
+  // 7 committed groups of 6 less 2 deleted, for each station.
+  KeyedFile f(item_decl("COUNT.DAT"));
+  ASSERT_TRUE(f.open().ok());
+  int64_t rows = 0;
+  ASSERT_TRUE(f.set_file().ok());
+  while (f.next().ok()) ++rows;
+  EXPECT_EQ(rows, 80);
+  EXPECT_EQ(*f.records(), 80);
+}
+
 TEST(Transactions, TwoFilesCommitTogetherAndRollBackTogether) {
   fresh("TA.DAT");
   fresh("TB.DAT");
@@ -304,8 +342,8 @@ TEST(Transactions, FilesKeptAttachedBetweenTransactionsHoldNoLockAndSeeOtherStat
     int64_t records;
     const char* last;
   };
-  for (const Expect& e : {Expect{"TA.DAT", 4, "A3"}, Expect{"TB.DAT", 6, "B4"},
-                          Expect{"TC.DAT", 3, "C2"}}) {
+  for (const Expect& e :
+       {Expect{"TA.DAT", 4, "A3"}, Expect{"TB.DAT", 6, "B4"}, Expect{"TC.DAT", 3, "C2"}}) {
     SCOPED_TRACE(e.file);
     KeyedFile f(item_decl(e.file));
     ASSERT_TRUE(f.open().ok());
