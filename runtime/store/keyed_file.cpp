@@ -135,6 +135,19 @@ struct Resetter {
   }
 };
 
+}  // namespace
+
+// Dirty pages may fill the cache beyond its size (SQLite's 2 MB) up to this many before they
+// spill into the file in the middle of a transaction (which syncs the journal first and reads
+// the pages back later): a group of many adds stays in memory until its commit. Clean pages
+// still go at the cache's size, so memory is bounded by the groups, not by the file.
+void set_spill(sqlite3* db, const std::string& schema) {
+  sqlite3_exec(db, ("PRAGMA \"" + schema + "\".cache_spill=" + std::to_string(kSpillPages)).c_str(),
+               nullptr, nullptr, nullptr);
+}
+
+namespace {
+
 Status errno_status(int code, int err, const std::string& detail) {
   return fail(make_error(code, detail + ": " + std::strerror(err)), err);
 }
@@ -388,6 +401,7 @@ Status KeyedFile::open_connection(bool check_keys) {
     set_route(db_, "main");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, wait);
+    set_spill(db_, "main");
     s = check_schema(check_keys);
     // A read-only connection cannot roll a hot journal back: recover it with a read/write
     // connection of our own, then read again.

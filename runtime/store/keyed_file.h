@@ -48,6 +48,11 @@ struct sqlite3_stmt;
 
 namespace tdx::store {
 
+// Pages (4 KiB) of a transaction's changes a file keeps in memory before writing them out ahead
+// of the commit; set on every connection and attachment of a file.
+inline constexpr int kSpillPages = 8192;
+void set_spill(sqlite3* db, const std::string& schema);
+
 // Open modes: access + sharing, encoded as the runtime encodes them (access in the low nibble,
 // sharing in the high one): ReadWrite + DenyNone = 0x42.
 enum class Access : uint8_t { ReadOnly = 0x0, WriteOnly = 0x1, ReadWrite = 0x2 };
