@@ -115,13 +115,15 @@ int main(int argc, char** argv) {
   // The two sets take turns, run by run, so that a machine whose load changes during the
   // benchmark weighs on both alike.
   struct Set {
-    const char* name;
+    const char* name = nullptr;
     long records = 0, lines = 0;
     int pages = 0;
     double count_ms = 0;
     std::vector<double> ms;
   };
-  Set sets[] = {{"small"}, {"scale-1000"}};
+  Set sets[2];
+  sets[0].name = "small";
+  sets[1].name = "scale-1000";
   for (Set& set : sets) {
     fs::current_path(folder / set.name);
     (void)put_ini("Printer", "Kind", "spool", ".\\TENDIX.INI");
