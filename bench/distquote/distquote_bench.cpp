@@ -3,7 +3,7 @@
 // printer) for a 40-line generated bid, from a PRODBID of about 1,000,000 lines and from one of
 // 1,000 lines. The bid id pins the range of PRODBID the view reads, so the time of a quote should
 // not grow with the file.
-//   distquote_bench [folder] [runs]       default /tmp/distquote-bench, 20 runs
+//   distquote_bench [folder] [runs]       default /tmp/distquote-bench, 20 runs of each set
 //
 // The large data set is the sample at scale 1000, written once into <folder>/scale-1000 (kept
 // for later runs) by a child process. The small one, <folder>/small, is the same data set with
@@ -11,7 +11,8 @@
 // its other files are hard links to the large set's, so the two runs differ only in PRODBID and
 // print the same pages. Prints, per set, the PRODBID record count, the lines of the bid, pages,
 // the median and minimum time of one quote, and the time of PRODBID's record count alone (the
-// run's progress total, counted by the store row by row: the one part that grows with the file).
+// run's progress total, read from the counter the store keeps in the file: a file written before
+// the counter gets it at its first open for writing).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,29 +112,37 @@ int main(int argc, char** argv) {
   if (write_sample(large, 1000) != 0) return 1;
   if (make_small(large, folder / "small", 1000) != 0) return 1;
 
-  std::printf("%-11s %10s %6s %6s %12s %12s %14s\n", "data set", "PRODBID", "lines", "pages",
-              "median ms", "min ms", "count ms");
-  for (const char* set : {"small", "scale-1000"}) {
-    const fs::path dir = folder / set;
-    fs::current_path(dir);
+  // The two sets take turns, run by run, so that a machine whose load changes during the
+  // benchmark weighs on both alike.
+  struct Set {
+    const char* name = nullptr;
+    long records = 0, lines = 0;
+    int pages = 0;
+    double count_ms = 0;
+    std::vector<double> ms;
+  };
+  Set sets[2];
+  sets[0].name = "small";
+  sets[1].name = "scale-1000";
+  for (Set& set : sets) {
+    fs::current_path(folder / set.name);
     (void)put_ini("Printer", "Kind", "spool", ".\\TENDIX.INI");
     (void)put_ini("Printer", "SpoolDir", "spool", ".\\TENDIX.INI");
-    // The run's progress total is PRODBID's record count, which the store counts row by row:
-    // timed here on its own, as the part of a quote that grows with the file.
-    long records = 0;
-    double count_ms = 0;
+    // The run's progress total is PRODBID's record count: timed here on its own, since it was
+    // the part of a quote that grew with the file while the store counted rows.
     if (PRODBID::file.open().ok()) {
-      records = static_cast<long>(*PRODBID::file.records());
+      set.records = static_cast<long>(*PRODBID::file.records());
       auto t0 = Clock::now();
       for (int i = 0; i < 5; ++i) (void)PRODBID::file.records();
-      count_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / 5;
+      set.count_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / 5;
     }
     PRODBID::file.close();
-    const long lines = count_lines(kBid);
-
-    std::vector<double> ms;
-    int pages = 0;
-    for (int r = 0; r < runs; ++r) {
+    set.lines = count_lines(kBid);
+    fs::current_path(start);
+  }
+  for (int r = 0; r < runs; ++r) {
+    for (Set& set : sets) {
+      fs::current_path(folder / set.name);
       fs::remove_all("spool");
       core::ResetGlobals();
       Glo::BID_ID = kBid;
@@ -144,23 +153,30 @@ int main(int argc, char** argv) {
       ui::ScopedFrontend scope(&fe);
       auto t0 = Clock::now();
       int32_t response = reports::RunDistQuote({});
-      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      set.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
       if (response != 1 || !fe.finish().ok()) {
-        std::fprintf(stderr, "%s: the quote did not complete:\n%s\n", set, fe.transcript().c_str());
+        std::fprintf(stderr, "%s: the quote did not complete:\n%s\n", set.name,
+                     fe.transcript().c_str());
         return 1;
       }
       if (r == 0) {
         const std::string& t = fe.transcript();
         size_t at = t.find(" pages");
         size_t from = t.rfind(' ', at - 1);
-        if (at != std::string::npos) pages = std::atoi(t.c_str() + from + 1);
+        if (at != std::string::npos) set.pages = std::atoi(t.c_str() + from + 1);
       }
+      fs::current_path(start);
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-11s %10ld %6ld %6d %12.1f %12.1f %14.1f\n", set, records, lines, pages,
-                ms[ms.size() / 2], ms.front(), count_ms);
-    std::fflush(stdout);
-    fs::current_path(start);
   }
+  std::printf("%-11s %10s %6s %6s %12s %12s %14s\n", "data set", "PRODBID", "lines", "pages",
+              "median ms", "min ms", "count ms");
+  for (Set& set : sets) {
+    std::sort(set.ms.begin(), set.ms.end());
+    std::printf("%-11s %10ld %6ld %6d %12.1f %12.1f %14.3f\n", set.name, set.records, set.lines,
+                set.pages, set.ms[set.ms.size() / 2], set.ms.front(), set.count_ms);
+  }
+  std::printf("large / small: median %.3f, min %.3f\n",
+              sets[1].ms[sets[1].ms.size() / 2] / sets[0].ms[sets[0].ms.size() / 2],
+              sets[1].ms.front() / sets[0].ms.front());
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -133,6 +134,19 @@ struct Resetter {
     }
   }
 };
+
+}  // namespace
+
+// Dirty pages may fill the cache beyond its size (SQLite's 2 MB) up to this many before they
+// spill into the file in the middle of a transaction (which syncs the journal first and reads
+// the pages back later): a group of many adds stays in memory until its commit. Clean pages
+// still go at the cache's size, so memory is bounded by the groups, not by the file.
+void set_spill(sqlite3* db, const std::string& schema) {
+  sqlite3_exec(db, ("PRAGMA \"" + schema + "\".cache_spill=" + std::to_string(kSpillPages)).c_str(),
+               nullptr, nullptr, nullptr);
+}
+
+namespace {
 
 Status errno_status(int code, int err, const std::string& detail) {
   return fail(make_error(code, detail + ": " + std::strerror(err)), err);
@@ -283,6 +297,30 @@ void KeyedFile::set_route(sqlite3* db, std::string schema) {
   ahead_.clear();
 }
 
+void KeyedFile::detach_from_host() {
+  if (!host_) return;
+  if (route_ != db_) set_route(db_, "main");
+  KeyedFile* host = host_;
+  host->guests_.erase(std::find(host->guests_.begin(), host->guests_.end(), this));
+  // A name that will not detach stays taken on the host's connection until it closes.
+  if (sqlite3_exec(host->db_, ("DETACH " + host_schema_).c_str(), nullptr, nullptr, nullptr) !=
+      SQLITE_OK)
+    host->stuck_schemas_.push_back(host_schema_);
+  host_ = nullptr;
+  host_schema_.clear();
+}
+
+void KeyedFile::release_guests() {
+  // Closing this connection detaches every guest with it.
+  for (KeyedFile* g : guests_) {
+    if (g->route_ != g->db_) g->set_route(g->db_, "main");
+    g->host_ = nullptr;
+    g->host_schema_.clear();
+  }
+  guests_.clear();
+  stuck_schemas_.clear();
+}
+
 Status KeyedFile::sql_error(int rc, std::string_view what, int os) const {
   sqlite3* db = route_ ? route_ : db_;
   std::string detail = name_ + ": " + std::string(what);
@@ -363,6 +401,7 @@ Status KeyedFile::open_connection(bool check_keys) {
     set_route(db_, "main");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, wait);
+    set_spill(db_, "main");
     s = check_schema(check_keys);
     // A read-only connection cannot roll a hot journal back: recover it with a read/write
     // connection of our own, then read again.
@@ -376,6 +415,7 @@ Status KeyedFile::open_connection(bool check_keys) {
     int r = roll_back_journal(name_, wait, &os);
     if (r != SQLITE_OK) return sql_error(r, "recovery", os);
   }
+  if (s.ok() && !read_only) add_counter();
   if (s.ok() && mode_.share != Share::DenyNone) {
     // Other share modes hold a lock for as long as the file is open: deny-all an exclusive
     // one, deny-write / deny-read a shared one (see docs/store.md for what that means).
@@ -433,6 +473,24 @@ Status KeyedFile::check_schema(bool check_keys) {
   return Status::Ok();
 }
 
+void KeyedFile::add_counter() {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db_, schema::read_counter("main").c_str(), -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  sqlite3_finalize(st);
+  if (rc == SQLITE_ROW) return;
+  // A file made before the counter (or one whose triggers a key rebuild of such a build
+  // dropped): triggers and the count in one transaction, so no add or delete of another
+  // station falls between them. When the file cannot be written now, records() counts the
+  // rows instead and the next open tries again.
+  std::string sql = "BEGIN IMMEDIATE;";
+  for (const std::string& t : schema::create_counter_triggers()) sql += t + ";";
+  sql += std::string(schema::kRecount) + "; COMMIT;";
+  exec_all(db_, sql, &rc);
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_))
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 Status KeyedFile::create(bool replace) {
   if (db_) return fail(make_error(kTransactionActive, name_ + ": create while open"));
   struct stat st;
@@ -480,6 +538,8 @@ Status KeyedFile::create(bool replace) {
 
 void KeyedFile::close() {
   if (!db_) return;
+  detach_from_host();
+  release_guests();
   drop_statements();
   sqlite3_close_v2(db_);
   db_ = route_ = nullptr;
@@ -836,13 +896,20 @@ Status KeyedFile::erase_all() {
 
 Result<int64_t> KeyedFile::records() {
   if (!db_) return fail(make_error(kFileNotOpen, name_));
-  sqlite3_stmt* st = stmts_.count("count") ? stmts_["count"] : nullptr;
-  if (!st) st = stmt("count", "SELECT count(*) FROM " + table());
-  if (!st) return sql_error(sqlite3_errcode(route_), "records");
-  Resetter reset{st};
-  int rc = sqlite3_step(st);
-  if (rc != SQLITE_ROW) return sql_error(rc, "records");
-  return static_cast<int64_t>(sqlite3_column_int64(st, 0));
+  // The counter the triggers keep; without it (a file this station may not upgrade) the rows
+  // are counted.
+  for (const char* tag : {"counter", "count"}) {
+    sqlite3_stmt* st = stmts_.count(tag) ? stmts_[tag] : nullptr;
+    if (!st)
+      st = stmt(tag, tag == std::string_view("counter") ? schema::read_counter(schema_)
+                                                        : "SELECT count(*) FROM " + table());
+    if (!st) return sql_error(sqlite3_errcode(route_), "records");
+    Resetter reset{st};
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) return static_cast<int64_t>(sqlite3_column_int64(st, 0));
+    if (rc != SQLITE_DONE) return sql_error(rc, "records");
+  }
+  return sql_error(SQLITE_ERROR, "records");
 }
 
 // --- driver -------------------------------------------------------------------------------
@@ -957,6 +1024,9 @@ Status KeyedFile::build_keys() {
   if (!s.ok()) return abort(s);
   std::string sql = "DROP TABLE main.data; ALTER TABLE data_new RENAME TO data;";
   for (const std::string& ix : schema::create_indexes(*decl_)) sql += ix + ";";
+  // Dropping the old table dropped the counter's triggers with it.
+  for (const std::string& t : schema::create_counter_triggers()) sql += t + ";";
+  sql += std::string(schema::kRecount) + ";";
   exec_all(db_, sql, &rc);
   if (rc != SQLITE_OK) return abort(sql_error(rc, "build keys"));
   sqlite3_stmt* up = nullptr;

@@ -48,6 +48,11 @@ struct sqlite3_stmt;
 
 namespace tdx::store {
 
+// Pages (4 KiB) of a transaction's changes a file keeps in memory before writing them out ahead
+// of the commit; set on every connection and attachment of a file.
+inline constexpr int kSpillPages = 8192;
+void set_spill(sqlite3* db, const std::string& schema);
+
 // Open modes: access + sharing, encoded as the runtime encodes them (access in the low nibble,
 // sharing in the high one): ReadWrite + DenyNone = 0x42.
 enum class Access : uint8_t { ReadOnly = 0x0, WriteOnly = 0x1, ReadWrite = 0x2 };
@@ -155,6 +160,9 @@ class KeyedFile {
   Status erase_all();
   // The next record read is watched (see put()).
   void watch() { watch_next_ = true; }
+  // The record count: read from the counter the file keeps (changed in the same transaction as
+  // every add and delete, so exact for every station); a file opened read-only that has no
+  // counter yet is counted row by row.
   Result<int64_t> records();
 
   // --- driver ------------------------------------------------------------------------------
@@ -186,9 +194,14 @@ class KeyedFile {
   Status open_connection(bool check_keys);
   Status check_schema(bool check_keys);
   Status do_recover(int seconds);
+  void add_counter();
   sqlite3_stmt* stmt(const std::string& tag, const std::string& sql);
   void drop_statements();
   void set_route(sqlite3* db, std::string schema);
+  // Attachments kept between transactions (see transaction.cpp): this file's connection
+  // carries guests_; a guest names its host and its schema there.
+  void detach_from_host();
+  void release_guests();
   Status step_rows(sqlite3_stmt* st, int nkeys, std::vector<Row>* out);
   void load(const Row& r);
   Status read_seq(bool forward);
@@ -225,6 +238,10 @@ class KeyedFile {
   int recover_seconds_ = 0;
   int lock_wait_ms_ = 5000;
   bool in_transaction_ = false;
+  KeyedFile* host_ = nullptr;
+  std::string host_schema_;
+  std::vector<KeyedFile*> guests_;
+  std::vector<std::string> stuck_schemas_;  // attached names that would not detach
 };
 
 }  // namespace tdx::store

@@ -83,7 +83,26 @@ std::vector<std::string> create_file(const FileDecl& d) {
   v.push_back("INSERT INTO meta VALUES('label'," + literal(d.label) + ")");
   v.push_back("INSERT INTO meta VALUES('record'," + literal(d.record_signature()) + ")");
   v.push_back("INSERT INTO meta VALUES('keys'," + literal(d.key_signature()) + ")");
+  for (std::string& s : create_counter_triggers()) v.push_back(std::move(s));
+  v.push_back("INSERT INTO meta VALUES('records','0')");
   return v;
+}
+
+std::vector<std::string> create_counter_triggers() {
+  return {
+      "CREATE TRIGGER IF NOT EXISTS records_add AFTER INSERT ON data BEGIN "
+      "UPDATE meta SET value=CAST(value AS INTEGER)+1 WHERE name='records'; END",
+      "CREATE TRIGGER IF NOT EXISTS records_del AFTER DELETE ON data BEGIN "
+      "UPDATE meta SET value=CAST(value AS INTEGER)-1 WHERE name='records'; END",
+  };
+}
+
+std::string read_counter(const std::string& schema) {
+  const std::string q = "\"" + schema + "\".";
+  return "SELECT CAST(value AS INTEGER) FROM " + q +
+         "meta WHERE name='records' AND (SELECT count(*) FROM " + q +
+         "sqlite_schema WHERE type='trigger' AND tbl_name='data' AND name IN "
+         "('records_add','records_del'))=2";
 }
 
 }  // namespace tdx::store::schema

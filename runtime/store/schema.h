@@ -24,4 +24,17 @@ std::vector<std::string> index_names(const FileDecl& d);
 // The full list of statements that make a new, empty file (meta rows included).
 std::vector<std::string> create_file(const FileDecl& d);
 
+// The record counter: meta row "records", kept by two triggers on the data table in the same
+// transaction as every insert and delete, whoever makes it.
+inline constexpr const char* kCounter = "records";
+inline constexpr const char* kCounterTriggers[] = {"records_add", "records_del"};
+// CREATE TRIGGER statements of the counter (IF NOT EXISTS: safe to repeat).
+std::vector<std::string> create_counter_triggers();
+// Sets the counter to the data table's row count (one walk over the table).
+inline constexpr const char* kRecount =
+    "INSERT OR REPLACE INTO meta VALUES('records', (SELECT count(*) FROM data))";
+// The counter, or no row when a trigger is missing (a file written by a build that dropped
+// them): then only counting the rows is exact. %s is the schema ("main", "t1").
+std::string read_counter(const std::string& schema);
+
 }  // namespace tdx::store::schema

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,12 @@
 
 namespace tdx::store {
 
+// The first file's connection carries the others as attached databases. Attachments outlive
+// the transaction: the next transaction over the same files finds them attached, with their page
+// caches still warm (SQLite keeps a cache across transactions while no other connection changes
+// the file, and drops it when one does). Between transactions an attachment holds no lock; each
+// file's own operations go through its own connection. A file leaves its host when it closes,
+// when it joins another file's transaction, or when its host needs the place for another file.
 class TransactionImpl {
  public:
   static Status begin(std::chrono::milliseconds wait, std::span<KeyedFile* const> files);
@@ -16,24 +23,46 @@ class TransactionImpl {
   static bool active() { return !files_.empty(); }
 
  private:
+  static Status attach(KeyedFile* host, KeyedFile* guest);
   static void restore();
   static thread_local std::vector<KeyedFile*> files_;
-  static thread_local std::vector<std::string> attached_;
 };
 
 thread_local std::vector<KeyedFile*> TransactionImpl::files_;
-thread_local std::vector<std::string> TransactionImpl::attached_;
 
 void TransactionImpl::restore() {
   if (files_.empty()) return;
-  sqlite3* owner = files_[0]->db_;
+  KeyedFile* owner = files_[0];
   for (size_t i = 1; i < files_.size(); ++i) files_[i]->set_route(files_[i]->db_, "main");
-  for (const std::string& schema : attached_)
-    sqlite3_exec(owner, ("DETACH " + schema).c_str(), nullptr, nullptr, nullptr);
   for (KeyedFile* f : files_) f->in_transaction_ = false;
-  sqlite3_busy_timeout(owner, files_[0]->lock_wait_ms_);
+  sqlite3_busy_timeout(owner->db_, owner->lock_wait_ms_);
   files_.clear();
-  attached_.clear();
+}
+
+Status TransactionImpl::attach(KeyedFile* host, KeyedFile* guest) {
+  if (guest->host_ == host) return Status::Ok();
+  guest->detach_from_host();
+  std::string schema;
+  for (int n = 1; schema.empty(); ++n) {
+    std::string name = "t" + std::to_string(n);
+    bool taken = std::find(host->stuck_schemas_.begin(), host->stuck_schemas_.end(), name) !=
+                 host->stuck_schemas_.end();
+    for (KeyedFile* g : host->guests_) taken = taken || g->host_schema_ == name;
+    if (!taken) schema = name;
+  }
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(host->db_, ("ATTACH ? AS " + schema).c_str(), -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, guest->name().c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return guest->sql_error(rc, "attach");
+  set_spill(host->db_, schema);
+  guest->host_ = host;
+  guest->host_schema_ = schema;
+  host->guests_.push_back(guest);
+  return Status::Ok();
 }
 
 Status TransactionImpl::begin(std::chrono::milliseconds wait, std::span<KeyedFile* const> list) {
@@ -48,30 +77,21 @@ Status TransactionImpl::begin(std::chrono::milliseconds wait, std::span<KeyedFil
   if (files.empty()) return fail(make_error(kTransactionActive, "no files"));
   if (files.size() > kMaxTransactionFiles)
     return fail(make_error(kTransactionFailed, "more than 10 files in one transaction"));
-  files_ = files;
   KeyedFile* owner = files[0];
+  // The owner's connection carries this transaction's files only: older guests make room.
+  std::vector<KeyedFile*> others(owner->guests_);
+  for (KeyedFile* g : others)
+    if (std::find(files.begin() + 1, files.end(), g) == files.end()) g->detach_from_host();
   for (size_t i = 1; i < files.size(); ++i) {
-    std::string schema = "t" + std::to_string(i);
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(owner->db_, ("ATTACH ? AS " + schema).c_str(), -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, files[i]->name().c_str(), -1, SQLITE_TRANSIENT);
-      rc = sqlite3_step(st);
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-      Status s = files[i]->sql_error(rc, "attach");
-      restore();
-      return s;
-    }
-    attached_.push_back(schema);
-    files[i]->set_route(owner->db_, schema);
+    Status s = attach(owner, files[i]);
+    if (!s.ok()) return s;
   }
+  files_ = files;
+  for (size_t i = 1; i < files.size(); ++i) files[i]->set_route(owner->db_, files[i]->host_schema_);
   for (KeyedFile* f : files) {
     f->in_transaction_ = true;
     f->ahead_.clear();
   }
-  owner->drop_statements();
   sqlite3_busy_timeout(owner->db_, static_cast<int>(wait.count()));
   // IMMEDIATE takes the write lock of every attached file now, so a transaction that begins
   // holds its files until it ends.
@@ -91,7 +111,8 @@ Status TransactionImpl::end(bool commit) {
     return fail(make_error(kTransactionActive, "commit without a transaction"));
   }
   KeyedFile* owner = files_[0];
-  // Statements must be finished before the transaction can end and the files detach.
+  // Statements must be finished before the transaction can end; the guests' statements belong
+  // to the owner's connection and go with their route.
   for (KeyedFile* f : files_) f->drop_statements();
   Status s;
   if (commit) {

@@ -398,6 +398,82 @@ TEST(KeyedFileFiles, AReadOnlyOpenRecoversAnInterruptedWrite) {
   }
 }
 
+int64_t sql_number(const char* file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  int64_t n = -1;
+  if (sqlite3_open(file, &db) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    n = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return n;
+}
+
+// Files whose record counter is missing or no longer kept: a file made before the counter, and
+// files whose triggers were dropped (a key rebuild by such a build) while rows changed. A
+// read-only open counts the rows and leaves the file alone; a read/write open adds the counter
+// (counted once) and every later add and delete keeps it; so does a key rebuild.
+TEST(KeyedFileFiles, TheRecordCounterIsAddedToAnOlderFileOnOpen) {
+  const char* kTriggers =
+      "SELECT count(*) FROM sqlite_schema WHERE type='trigger' AND name LIKE 'records_%'";
+  const char* kCounter = "SELECT value FROM meta WHERE name='records'";
+  struct Case {
+    const char* what;
+    const char* change;
+    int64_t rows;
+  } cases[] = {
+      {"made before the counter",
+       "DROP TRIGGER records_add; DROP TRIGGER records_del; DELETE FROM meta WHERE "
+       "name='records'",
+       20},
+      {"triggers dropped, rows deleted since",
+       "DROP TRIGGER records_add; DROP TRIGGER records_del; DELETE FROM data WHERE id<=5", 15},
+      {"one trigger dropped, rows deleted since",
+       "DROP TRIGGER records_del; DELETE FROM data WHERE id<=3", 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fill("OLD.DAT", 20);
+    EXPECT_EQ(sql_number("OLD.DAT", kCounter), 20);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open("OLD.DAT", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.change, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    {
+      KeyedFile ro(item_decl("OLD.DAT"));
+      ASSERT_TRUE(ro.open(kReadOnly).ok());
+      EXPECT_EQ(*ro.records(), c.rows);
+    }
+    EXPECT_LT(sql_number("OLD.DAT", kTriggers), 2);
+    KeyedFile f(item_decl("OLD.DAT"));
+    ASSERT_TRUE(f.open().ok());
+    EXPECT_EQ(sql_number("OLD.DAT", kTriggers), 2);
+    EXPECT_EQ(sql_number("OLD.DAT", kCounter), c.rows);
+    EXPECT_EQ(*f.records(), c.rows);
+    f.clear();
+    ASSERT_TRUE(f.set_value("CODE", Value("NEW")).ok());
+    ASSERT_TRUE(f.add().ok());
+    ASSERT_TRUE(f.set_value("CODE", Value("K19")).ok());
+    ASSERT_TRUE(f.get(kByCode).ok());
+    ASSERT_TRUE(f.erase().ok());
+    ASSERT_TRUE(f.erase().code() == kRecordNotAvailable);
+    EXPECT_EQ(*f.records(), c.rows);
+    f.close();
+    ASSERT_TRUE(f.build_keys().ok());
+    EXPECT_EQ(sql_number("OLD.DAT", kTriggers), 2);
+    ASSERT_TRUE(f.open().ok());
+    f.clear();
+    ASSERT_TRUE(f.set_value("CODE", Value("AFTER")).ok());
+    ASSERT_TRUE(f.add().ok());
+    EXPECT_EQ(*f.records(), c.rows + 1);
+    EXPECT_EQ(sql_number("OLD.DAT", "SELECT count(*) FROM data"), c.rows + 1);
+    ASSERT_TRUE(f.erase_all().ok());
+    EXPECT_EQ(*f.records(), 0);
+  }
+}
+
 TEST(KeyedFileFiles, DamagedFilesAndFoldersWithoutRightsSayWhatIsWrong) {
   fill("CUT.DAT", 300);
   struct stat st;

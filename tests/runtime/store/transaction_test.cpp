@@ -221,6 +221,44 @@ TEST(Stations, AWriterKilledInsideATransactionOverTwoFilesLeavesBothOrNeither) {
   kill_writers({"KILLA.DAT", "KILLB.DAT"}, 20);
 }
 
+// Each station adds in groups (every third rolled back), deletes two of its records and tries a
+// duplicate, while the other does the same: the count that every station reads stays exact.
+TEST(Stations, TheRecordCountIsExactForTwoStationsAndAfterRollbacks) {
+  fresh("COUNT.DAT", 0);
+  auto station = [](char tag) {
+    KeyedFile f(item_decl("COUNT.DAT"));
+    if (!f.open().ok()) return 1;
+    auto code = [&](int i) { return std::string(1, tag) + std::to_string(i); };
+    for (int g = 0; g < 10; ++g) {
+      if (!logout(5s, {&f}).ok()) return 2;
+      const int64_t before = *f.records();
+      for (int i = 0; i < 6; ++i) {
+        f.clear();
+        if (!f.set_value("CODE", Value(code(g * 6 + i))).ok() || !f.add().ok()) return 3;
+      }
+      if (*f.records() != before + 6) return 4;  // the transaction counts its own adds
+      if (!(g % 3 == 2 ? rollback() : commit()).ok()) return 5;
+    }
+    for (int i : {0, 1}) {
+      if (!get_code(f, code(i).c_str()) || !f.erase().ok()) return 6;
+    }
+    f.clear();
+    if (!f.set_value("CODE", Value(code(6))).ok() || f.add().code() != kDuplicateKey) return 7;
+    return 0;
+  };
+  pid_t other = spawn([&] { return station('B'); });
+  EXPECT_EQ(station('A'), 0);
+  EXPECT_EQ(wait_exit(other), 0);
+  // 7 committed groups of 6 less 2 deleted, for each station.
+  KeyedFile f(item_decl("COUNT.DAT"));
+  ASSERT_TRUE(f.open().ok());
+  int64_t rows = 0;
+  ASSERT_TRUE(f.set_file().ok());
+  while (f.next().ok()) ++rows;
+  EXPECT_EQ(rows, 80);
+  EXPECT_EQ(*f.records(), 80);
+}
+
 TEST(Transactions, TwoFilesCommitTogetherAndRollBackTogether) {
   fresh("TA.DAT");
   fresh("TB.DAT");
@@ -251,6 +289,68 @@ TEST(Transactions, TwoFilesCommitTogetherAndRollBackTogether) {
   EXPECT_EQ(*b.records(), 0);
   KeyedFile closed(item_decl("TA.DAT"));
   EXPECT_EQ(logout(2s, {&closed}).code(), kFileNotOpen);
+}
+
+// A transaction's files stay attached to its first file's connection afterwards (their caches
+// stay warm); between transactions they hold no lock, another station's change is seen, and
+// files may close, reopen and change places between transactions.
+TEST(Transactions, FilesKeptAttachedBetweenTransactionsHoldNoLockAndSeeOtherStations) {
+  for (const char* n : {"TA.DAT", "TB.DAT", "TC.DAT"}) fresh(n);
+  KeyedFile a(item_decl("TA.DAT")), b(item_decl("TB.DAT")), c(item_decl("TC.DAT"));
+  ASSERT_TRUE(a.open().ok() && b.open().ok() && c.open().ok());
+  auto add = [](KeyedFile& f, const char* code) {
+    f.clear();
+    return f.set_value("CODE", Value(code)).ok() && f.add().ok();
+  };
+  ASSERT_TRUE(logout(2s, {&a, &b}).ok());
+  ASSERT_TRUE(add(a, "A1") && add(b, "B1"));
+  ASSERT_TRUE(commit().ok());
+  pid_t other = spawn([&] {
+    KeyedFile f(item_decl("TB.DAT"));
+    if (!f.open().ok() || !logout(0s, {&f}).ok()) return 1;  // nothing holds TB.DAT
+    if (!add(f, "OTHER")) return 2;
+    return commit().ok() ? 0 : 3;
+  });
+  ASSERT_EQ(wait_exit(other), 0);
+  ASSERT_TRUE(logout(2s, {&a, &b}).ok());
+  EXPECT_TRUE(get_code(b, "OTHER"));
+  ASSERT_TRUE(add(b, "B2"));
+  ASSERT_TRUE(commit().ok());
+  // Another partner, then the roles swapped, then a rolled-back group.
+  ASSERT_TRUE(logout(2s, {&a, &c}).ok());
+  ASSERT_TRUE(add(c, "C1"));
+  ASSERT_TRUE(commit().ok());
+  ASSERT_TRUE(logout(2s, {&b, &a}).ok());
+  ASSERT_TRUE(add(a, "A2") && add(b, "B3"));
+  ASSERT_TRUE(commit().ok());
+  ASSERT_TRUE(logout(2s, {&a, &b, &c}).ok());
+  ASSERT_TRUE(add(a, "LOST") && add(b, "LOST") && add(c, "LOST"));
+  ASSERT_TRUE(rollback().ok());
+  // A host closes under its guest, a guest closes and comes back.
+  a.close();
+  ASSERT_TRUE(logout(2s, {&c, &b}).ok());
+  ASSERT_TRUE(add(c, "C2"));
+  ASSERT_TRUE(commit().ok());
+  b.close();
+  ASSERT_TRUE(a.open().ok() && b.open().ok());
+  ASSERT_TRUE(logout(2s, {&c, &a, &b}).ok());
+  ASSERT_TRUE(add(a, "A3") && add(b, "B4"));
+  ASSERT_TRUE(commit().ok());
+  // What another connection reads.
+  struct Expect {
+    const char* file;
+    int64_t records;
+    const char* last;
+  };
+  for (const Expect& e :
+       {Expect{"TA.DAT", 4, "A3"}, Expect{"TB.DAT", 6, "B4"}, Expect{"TC.DAT", 3, "C2"}}) {
+    SCOPED_TRACE(e.file);
+    KeyedFile f(item_decl(e.file));
+    ASSERT_TRUE(f.open().ok());
+    EXPECT_EQ(*f.records(), e.records);
+    EXPECT_TRUE(get_code(f, e.last));
+    EXPECT_FALSE(get_code(f, "LOST"));
+  }
 }
 
 TEST(Transactions, RecoverWaitsForALockLeftByAnInterruptedWriter) {
