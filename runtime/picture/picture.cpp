@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <climits>
+#include <functional>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 #include "runtime/datetime/datetime.h"
@@ -229,17 +231,24 @@ Result<Picture> Picture::Parse(std::string_view text) {
   return p;
 }
 
+namespace {
+// Hashes texts and string views alike, so that a picture is found without copying its text.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+}  // namespace
+
 const Picture* Picture::Get(std::string_view text) {
   static std::mutex mu;
-  static std::unordered_map<std::string, std::unique_ptr<Picture>> cache;
+  static std::unordered_map<std::string, std::unique_ptr<Picture>, TextHash, std::equal_to<>> cache;
   std::lock_guard<std::mutex> lock(mu);
-  std::string key(text);
-  auto it = cache.find(key);
+  auto it = cache.find(text);
   if (it != cache.end()) return it->second.get();
   Result<Picture> r = Parse(text);
   std::unique_ptr<Picture> p = r.ok() ? std::make_unique<Picture>(std::move(r.value())) : nullptr;
   const Picture* out = p.get();
-  cache.emplace(std::move(key), std::move(p));
+  cache.emplace(std::string(text), std::move(p));
   return out;
 }
 

@@ -51,8 +51,7 @@ void apply(const FontDecl& d, FontSpec* out, uint32_t* color) {
 }
 
 // Width of a field whose size is "-": its picture's characters in digit widths.
-int picture_width(const FontSpec& font, std::string_view picture) {
-  const Picture* p = Picture::Get(picture);
+int picture_width(const FontSpec& font, const Picture* p) {
   if (p == nullptr) return 0;
   return p->width() * text_width(font, "0");
 }
@@ -260,6 +259,10 @@ struct ControlState {
   // The font and colour the layout gives (report, band, control), resolved when it opens.
   FontSpec font;
   uint32_t color = 0;
+  // A field's picture (null: none or not valid) and how its text is placed, found when the
+  // layout opens.
+  const Picture* picture = nullptr;
+  Justify justify = Justify::Left;
 };
 
 struct SectionState {
@@ -343,6 +346,7 @@ struct Report::Impl {
   bool body_used = false;
   Page page;
   std::vector<CountSlot> page_slots;
+  size_t items_last_page = 0;
   int page_number = 0;
   int pos = 0;  // absolute y where the next row starts
   bool row_open = false;
@@ -393,11 +397,7 @@ struct Report::Impl {
     return formatter(value_of(c), c.decl.picture);
   }
 
-  Justify justify_of(const ControlState& c) const {
-    if (c.decl.justify_given || c.decl.kind != ControlKind::Field) return c.decl.justify;
-    const Picture* p = Picture::Get(c.decl.picture);
-    return p && p->default_justify() == tdx::Justify::Right ? Justify::Right : Justify::Left;
-  }
+  static Justify justify_of(const ControlState& c) { return c.justify; }
 
   Rendered render(SectionState& s, bool band) {
     Rendered r;
@@ -418,7 +418,7 @@ struct Report::Impl {
           int w = k.w;
           if (auto_w) {
             w = std::max(text_width(font, strip(text)),
-                         k.kind == ControlKind::Field ? picture_width(font, k.picture) : 0);
+                         k.kind == ControlKind::Field ? picture_width(font, c.picture) : 0);
           }
           const int lh = line_height(font);
           int h = k.h == kAuto ? lh : k.h;
@@ -541,6 +541,7 @@ struct Report::Impl {
     page = Page();
     page.width = owner->paper_width();
     page.height = owner->paper_height();
+    page.items.reserve(items_last_page);  // pages of one report hold about as many items
     page_slots.clear();
     page_open = true;
     body_used = false;
@@ -566,8 +567,9 @@ struct Report::Impl {
     }
     page_open = false;
     Status s;
+    items_last_page = page.items.size();
     if (sink) {
-      s = sink->page_done(page_number, page, page_slots);
+      s = sink->page_done(page_number, std::move(page), page_slots);
     } else {
       owner->memory_pages_.push_back(std::move(page));
     }
@@ -918,6 +920,12 @@ Result<std::unique_ptr<Report>> Report::Open(const Layout& layout, const VarReso
       apply(s.font, &cs.font, &cs.color);
       apply(c.font, &cs.font, &cs.color);
       (void)font_metrics(cs.font);  // measured now, not on the first record
+      if (c.kind == ControlKind::Field) cs.picture = Picture::Get(c.picture);
+      cs.justify = c.justify;
+      if (!c.justify_given && c.kind == ControlKind::Field)
+        cs.justify = cs.picture && cs.picture->default_justify() == tdx::Justify::Right
+                         ? Justify::Right
+                         : Justify::Left;
       if (c.kind == ControlKind::Field || c.kind == ControlKind::TextBox) {
         std::string lv = lower(c.var);
         if (lv == "#page") {

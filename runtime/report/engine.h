@@ -69,8 +69,9 @@ struct CountSlot {
 class PageSink {
  public:
   virtual ~PageSink() = default;
-  // A finished page (numbered from 1) with the page-count fields it holds.
-  virtual Status page_done(int number, const Page& page, const std::vector<CountSlot>& slots) = 0;
+  // A finished page (numbered from 1) with the page-count fields it holds. The sink may keep the
+  // page's items (the report starts its next page afresh).
+  virtual Status page_done(int number, Page&& page, const std::vector<CountSlot>& slots) = 0;
   // No more pages will come.
   virtual Status finish() { return Status(); }
 };

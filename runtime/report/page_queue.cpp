@@ -32,11 +32,11 @@ class PageQueue::Writer {
     thread_.join();
   }
   // Waits while the queue is full. The result of what was written so far.
-  Status add(std::string file, const Page& page) {
+  Status add(std::string file, Page&& page) {
     std::unique_lock<std::mutex> lock(mu_);
     room_.wait(lock, [&] { return jobs_.size() < kPagesInFlight; });
     if (!status_.ok()) return status_;
-    jobs_.push_back({std::move(file), page});
+    jobs_.push_back({std::move(file), std::move(page)});
     lock.unlock();
     wake_.notify_one();
     return Status();
@@ -94,13 +94,12 @@ const std::string& PageQueue::file(size_t i) const {
   return entries_[i].file;
 }
 
-Status PageQueue::page_done(int number, const Page& page, const std::vector<CountSlot>& slots) {
+Status PageQueue::page_done(int number, Page&& page, const std::vector<CountSlot>& slots) {
   if (!namer_) return Status(kReportErrorCode, "page queue has no namer");
   auto name = namer_(number);
   if (!name.ok()) return name.status();
   if (!writer_) writer_ = std::make_unique<Writer>();
-  Status s = writer_->add(*name, page);
-  if (!s.ok()) return s;
+  // The page-count fields' runs are taken before the page goes to the writer.
   Entry e;
   e.file = *name;
   e.slots = slots;
@@ -113,6 +112,8 @@ Status PageQueue::page_done(int number, const Page& page, const std::vector<Coun
       e.slot_runs.emplace_back();
     }
   }
+  Status s = writer_->add(*name, std::move(page));
+  if (!s.ok()) return s;
   entries_.push_back(std::move(e));
   return Status();
 }

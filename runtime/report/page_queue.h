@@ -40,7 +40,7 @@ class PageQueue : public PageSink {
   // The formatter used for page-count fields (the report's, usually).
   void set_formatter(FieldFormatter f) { formatter_ = std::move(f); }
 
-  Status page_done(int number, const Page& page, const std::vector<CountSlot>& slots) override;
+  Status page_done(int number, Page&& page, const std::vector<CountSlot>& slots) override;
   // Waits for the writer: the result of writing every page so far.
   Status finish() override;
 

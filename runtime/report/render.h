@@ -36,7 +36,7 @@ class DocumentWriter : public PageSink {
   Status close();
   int pages() const { return pages_; }
 
-  Status page_done(int, const Page& page, const std::vector<CountSlot>&) override {
+  Status page_done(int, Page&& page, const std::vector<CountSlot>&) override {
     return add_page(page);
   }
   Status finish() override { return close(); }
