@@ -51,9 +51,9 @@ void apply(const FontDecl& d, FontSpec* out, uint32_t* color) {
 }
 
 // Width of a field whose size is "-": its picture's characters in digit widths.
-int picture_width(const FontSpec& font, const Picture* p) {
+int picture_width(const FontMetrics& m, int height, const Picture* p) {
   if (p == nullptr) return 0;
-  return p->width() * text_width(font, "0");
+  return p->width() * text_width(m, height, "0");
 }
 
 // Vertical extent of an item, for splitting tall bands.
@@ -122,9 +122,10 @@ bool clip_line(LineItem* l, const Rect& r) {
 // Clips an item to a rectangle (the paper, or the slice of a split band). False: drop it.
 bool clip_item(PageItem* it, const Rect& r) {
   if (auto* t = std::get_if<TextRun>(it)) {
-    int top = t->y - font_ascent(t->font);
-    Rect ext{t->x, top, t->width >= 0 ? t->width : text_width(t->font, t->text),
-             line_height(t->font)};
+    const FontMetrics& m = font_metrics(t->font);
+    int top = t->y - font_ascent(m, t->font.height);
+    Rect ext{t->x, top, t->width >= 0 ? t->width : text_width(m, t->font.height, t->text),
+             line_height(m, t->font.height)};
     if (t->clipped) {
       Rect c;
       if (!intersect(ext, t->clip, &c)) return false;
@@ -212,13 +213,17 @@ std::string default_field_formatter(const Value& value, std::string_view picture
   return format_picture(value, picture);
 }
 
-TextRun place_text(std::string text, const FontSpec& font, uint32_t color, const Rect& box,
-                   bool auto_width, Justify justify, int decimal_offset) {
+namespace {
+
+// place_text with the font's metrics already found.
+TextRun place_text_with(const FontMetrics& m, std::string text, const FontSpec& font,
+                        uint32_t color, const Rect& box, bool auto_width, Justify justify,
+                        int decimal_offset) {
   TextRun t;
   t.font = font;
   t.color = color;
   std::string_view shown = strip(text);
-  const int nat = text_width(font, shown);
+  const int nat = text_width(m, font.height, shown);
   int x = box.x;
   switch (justify) {
     case Justify::Left:
@@ -232,20 +237,32 @@ TextRun place_text(std::string text, const FontSpec& font, uint32_t color, const
     case Justify::Decimal: {
       size_t dot = shown.find('.');
       std::string_view whole = shown.substr(0, dot);
-      int off = decimal_offset != kAuto ? decimal_offset : text_width(font, ".00");
-      x = box.x + box.w - off - text_width(font, whole);
+      int off = decimal_offset != kAuto ? decimal_offset : text_width(m, font.height, ".00");
+      x = box.x + box.w - off - text_width(m, font.height, whole);
       break;
     }
   }
   t.x = x;
-  t.y = box.y + font_ascent(font);
-  t.text = std::string(shown);
+  t.y = box.y + font_ascent(m, font.height);
+  if (shown.size() == text.size()) {
+    t.text = std::move(text);
+  } else {
+    t.text.assign(shown);
+  }
   t.width = nat;
   if (!auto_width && (x < box.x || x + nat > box.x + box.w)) {
     t.clipped = true;
-    t.clip = {box.x, box.y, box.w, std::max(box.h, line_height(font))};
+    t.clip = {box.x, box.y, box.w, std::max(box.h, line_height(m, font.height))};
   }
   return t;
+}
+
+}  // namespace
+
+TextRun place_text(std::string text, const FontSpec& font, uint32_t color, const Rect& box,
+                   bool auto_width, Justify justify, int decimal_offset) {
+  return place_text_with(font_metrics(font), std::move(text), font, color, box, auto_width, justify,
+                         decimal_offset);
 }
 
 struct ControlState {
@@ -339,6 +356,7 @@ struct Report::Impl {
   std::map<std::string, std::pair<SectionState*, int>> controls;  // lower(label) -> place
   std::map<std::string, int> band_labels;
   FieldFormatter formatter = default_field_formatter;
+  bool default_format = true;  // `formatter` is default_field_formatter (called directly)
   PageSink* sink = nullptr;
 
   // Page in progress.
@@ -394,6 +412,7 @@ struct Report::Impl {
 
   std::string field_text(const ControlState& c) const {
     if (c.builtin_pages) return std::string();  // filled in once the count is known
+    if (default_format) return c.picture ? c.picture->format(value_of(c)) : value_of(c).text();
     return formatter(value_of(c), c.decl.picture);
   }
 
@@ -410,6 +429,7 @@ struct Report::Impl {
       const Control& k = c.decl;
       uint32_t color;
       FontSpec font = font_of(c, &color);
+      const FontMetrics& fm = font_metrics(font);
       switch (k.kind) {
         case ControlKind::Text:
         case ControlKind::Field: {
@@ -417,10 +437,11 @@ struct Report::Impl {
           const bool auto_w = k.w == kAuto;
           int w = k.w;
           if (auto_w) {
-            w = std::max(text_width(font, strip(text)),
-                         k.kind == ControlKind::Field ? picture_width(font, c.picture) : 0);
+            w = std::max(
+                text_width(fm, font.height, strip(text)),
+                k.kind == ControlKind::Field ? picture_width(fm, font.height, c.picture) : 0);
           }
-          const int lh = line_height(font);
+          const int lh = line_height(fm, font.height);
           int h = k.h == kAuto ? lh : k.h;
           if (text.find_first_of("\r\n") != std::string::npos) {
             if (h >= 2 * lh && !c.builtin_pages) {
@@ -429,9 +450,9 @@ struct Report::Impl {
               std::vector<std::string> lines = wrap(text, 1 << 30, font);
               for (size_t i = 0; i < lines.size() && (static_cast<int>(i) + 1) * lh <= h; ++i) {
                 if (strip(lines[i]).empty()) continue;
-                r.items.push_back(place_text(lines[i], font, color,
-                                             {k.x, k.y + static_cast<int>(i) * lh, w, lh}, auto_w,
-                                             justify_of(c), k.decimal_offset));
+                r.items.push_back(place_text_with(fm, lines[i], font, color,
+                                                  {k.x, k.y + static_cast<int>(i) * lh, w, lh},
+                                                  auto_w, justify_of(c), k.decimal_offset));
               }
               content_bottom = std::max(content_bottom, k.y + h);
               break;
@@ -439,7 +460,8 @@ struct Report::Impl {
             text = one_line(text);
           }
           Rect box{k.x, k.y, w, h};
-          TextRun t = place_text(text, font, color, box, auto_w, justify_of(c), k.decimal_offset);
+          TextRun t = place_text_with(fm, std::move(text), font, color, box, auto_w, justify_of(c),
+                                      k.decimal_offset);
           if (c.builtin_pages) {
             CountSlot slot;
             slot.item = r.items.size();
@@ -459,7 +481,7 @@ struct Report::Impl {
           std::string text = c.ref.valid() ? c.ref.get().text() : k.text;
           int w = k.w == kAuto ? std::max(0, (d.w == kAuto ? L().body_w : d.w) - k.x) : k.w;
           std::vector<std::string> lines = wrap(text, w, font);
-          const int lh = line_height(font);
+          const int lh = line_height(fm, font.height);
           int h = static_cast<int>(lines.size()) * lh;
           if (k.h != kAuto) h = std::max(h, k.h);
           for (size_t i = 0; i < lines.size(); ++i) {
@@ -467,8 +489,8 @@ struct Report::Impl {
             if (cap != kAuto && top + lh > cap) break;  // the band may not grow further
             if (lines[i].empty()) continue;
             TextRun t =
-                place_text(lines[i], font, color, {k.x, top, w, lh}, false,
-                           k.justify == Justify::Decimal ? Justify::Left : k.justify, kAuto);
+                place_text_with(fm, lines[i], font, color, {k.x, top, w, lh}, false,
+                                k.justify == Justify::Decimal ? Justify::Left : k.justify, kAuto);
             r.items.push_back(std::move(t));
           }
           content_bottom = std::max(content_bottom, k.y + h);
@@ -1023,6 +1045,7 @@ Result<std::unique_ptr<Report>> Report::Open(const Layout& layout, const VarReso
 
 void Report::set_sink(PageSink* sink) { impl_->sink = sink; }
 void Report::set_formatter(FieldFormatter f) {
+  impl_->default_format = !f;
   impl_->formatter = f ? std::move(f) : FieldFormatter(default_field_formatter);
 }
 

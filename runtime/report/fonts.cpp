@@ -88,19 +88,11 @@ const FontMetrics& font_metrics(const FontSpec& font) {
 }
 
 int text_width(const FontSpec& font, std::string_view text) {
-  const FontMetrics& m = font_metrics(font);
-  double w = 0;
-  for (unsigned char c : text) w += m.advance[c];
-  return static_cast<int>(std::ceil(w * font.height));
+  return text_width(font_metrics(font), font.height, text);
 }
 
-int line_height(const FontSpec& font) {
-  const FontMetrics& m = font_metrics(font);
-  return static_cast<int>(std::ceil((m.ascent + m.descent) * font.height));
-}
+int line_height(const FontSpec& font) { return line_height(font_metrics(font), font.height); }
 
-int font_ascent(const FontSpec& font) {
-  return static_cast<int>(std::lround(font_metrics(font).ascent * font.height));
-}
+int font_ascent(const FontSpec& font) { return font_ascent(font_metrics(font), font.height); }
 
 }  // namespace tdx::report

@@ -13,6 +13,7 @@
 // functions are thread-safe.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -36,5 +37,19 @@ int text_width(const FontSpec& font, std::string_view text);
 // Line height (ascent + descent) and ascent in thousandths of an inch.
 int line_height(const FontSpec& font);
 int font_ascent(const FontSpec& font);
+
+// The same measures from metrics already found and an em height (filling finds a control's
+// metrics once and measures its texts with them).
+inline int text_width(const FontMetrics& m, int height, std::string_view text) {
+  double w = 0;
+  for (unsigned char c : text) w += m.advance[c];
+  return static_cast<int>(std::ceil(w * height));
+}
+inline int line_height(const FontMetrics& m, int height) {
+  return static_cast<int>(std::ceil((m.ascent + m.descent) * height));
+}
+inline int font_ascent(const FontMetrics& m, int height) {
+  return static_cast<int>(std::lround(m.ascent * height));
+}
 
 }  // namespace tdx::report
