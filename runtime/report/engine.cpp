@@ -424,6 +424,7 @@ struct Report::Impl {
     int content_bottom = 0;
     int grow_bottom = 0;
     const int cap = band ? d.max_height : kAuto;
+    r.items.reserve(s.controls.size());
     for (ControlState& c : s.controls) {
       if (!visible(s, c)) continue;
       const Control& k = c.decl;
@@ -536,23 +537,22 @@ struct Report::Impl {
   Rect paper() const { return {0, 0, owner->paper_width(), owner->paper_height()}; }
 
   void add(Rendered&& r, int ax, int ay) {
-    const size_t base = page.items.size();
-    std::vector<bool> kept(r.items.size(), false);
-    std::vector<size_t> new_index(r.items.size(), 0);
+    // Where each item went on the page (kNone: clipped away); kept only for page-count fields.
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    std::vector<size_t> new_index;
+    if (!r.slots.empty()) new_index.assign(r.items.size(), kNone);
     const Rect p = paper();
     for (size_t i = 0; i < r.items.size(); ++i) {
-      PageItem it = std::move(r.items[i]);
+      PageItem& it = r.items[i];
       translate(&it, ax, ay);
       auto* t = std::get_if<TextRun>(&it);
       const bool placeholder = t && t->text.empty();  // a page-count field, filled in later
       if (!placeholder && !clip_item(&it, p)) continue;
-      kept[i] = true;
-      new_index[i] = page.items.size();
+      if (!new_index.empty()) new_index[i] = page.items.size();
       page.items.push_back(std::move(it));
     }
-    (void)base;
     for (CountSlot s : r.slots) {
-      if (!kept[s.item]) continue;
+      if (new_index[s.item] == kNone) continue;
       s.item = new_index[s.item];
       s.box.x += ax, s.box.y += ay;
       page_slots.push_back(s);
