@@ -1,5 +1,6 @@
 #include "runtime/sql/table.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "runtime/decimal/decimal.h"
@@ -214,7 +215,7 @@ Status SqlTable::Set() {
   return Status();
 }
 
-Status SqlTable::SetKey(std::string_view key) {
+Status SqlTable::SetKey(std::string_view key, int equal) {
   if (!is_open()) return NotOpen();
   int k = decl_->find_key(key);
   if (k < 0) {
@@ -236,6 +237,7 @@ Status SqlTable::SetKey(std::string_view key) {
   position_.clear();
   for (int c : kd.components) position_.push_back(targets_[static_cast<size_t>(c)].get());
   position_inclusive_ = true;
+  equal_ = std::clamp(equal, 0, static_cast<int>(kd.components.size()) - 1);
   batch_open_ = false;
   result_map_ = select_map_;
   mode_ = Mode::Keyed;
@@ -337,7 +339,8 @@ Status SqlTable::Read(bool forward) {
       if (!s.ok()) return s;
       continue;
     }
-    if (level_ <= 1) break;  // every level is done: the end of the order
+    // Every level is done, or the next would leave the rows held equal: the end of the order.
+    if (level_ <= std::max(1, equal_ + 1)) break;
     --level_;
     Status s = QueryBatch(forward, false);
     if (!s.ok()) return s;

@@ -13,6 +13,9 @@
 //     last row <= them downwards. Values go to the database as bound parameters; rows come in
 //     small batches, each one index seek (equal leading columns, a range on the next), so a
 //     lookup that reads one or two rows never drags the rest of the table across.
+//     SetKey(key, equal) keeps the reads among the rows whose first `equal` key columns equal
+//     (as the key compares them) those in the record buffer: past them Next() and Previous()
+//     end as at the end of the table, without asking the database for the rows beyond.
 //     Key columns are expected to hold no NULLs (a NULL never compares equal or in range).
 //   - Execute(statement, params): the caller's own statement with `?` markers bound to params;
 //     Next() reads its rows into the record. Result columns are matched to declared columns by
@@ -86,7 +89,8 @@ class SqlTable {
   const std::vector<int>& unfit() const { return unfit_; }
 
   Status Set();
-  Status SetKey(std::string_view key);
+  // `equal`: leading key columns held to the buffer's values; fewer than the key has.
+  Status SetKey(std::string_view key, int equal = 0);
   Status Next();
   Status Previous();
   Status Execute(std::string_view statement, std::span<const Value> params = {});
@@ -129,6 +133,7 @@ class SqlTable {
   int batch_rows_ = 0;
   int batch_limit_ = 0;
   int level_ = 0;  // order columns the open batch's condition uses
+  int equal_ = 0;  // leading order columns the reads keep equal to the start position
   SqlDiag diag_;
 };
 

@@ -414,7 +414,8 @@ Status TransferSteps::find_price(bool* found) {
   (void)itm.set(Value(it.IDCODE.raw()));
   (void)cst.set(Value(""));
   (void)start.set(Value(2147483647L));
-  Status s = p.SetKey("BY_PRIN_LIST_ITEM");
+  // Held to the item's blank-list, blank-customer rows: the database is asked only for those.
+  Status s = p.SetKey("BY_PRIN_LIST_ITEM", 4);
   // The latest blank-list, blank-customer price of the item that has started by today. The
   // codes are compared exactly: the key ignores letter case, the rule does not.
   while (s.ok()) {

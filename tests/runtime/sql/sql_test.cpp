@@ -291,6 +291,45 @@ TEST_P(SqlLayerTest, PricesReadBackwardsFromAPosition) {
   EXPECT_EQ(clipped(prc, "ITM_CODE"), "CR\xc8ME-1");
 }
 
+// Reads held to leading key columns end where those columns change, in either direction,
+// where the unbounded read goes on into the neighbouring rows.
+TEST_P(SqlLayerTest, KeyReadsHeldToLeadingColumnsEndThere) {
+  SqlTable prc(prices_decl());
+  ASSERT_TRUE(prc.Open(backoffice()).ok());
+  constexpr int32_t kMax = 2147483647;
+  struct Case {
+    const char* item;
+    const char* cst;
+    int32_t from;
+    bool forward;
+    int equal;
+    std::vector<int32_t> starts;  // then the end
+  } cases[] = {
+      {"chkbrst-10", "", kMax, false, 4, {kFutureDay, kDay2021, kDay2019}},
+      {"CHKBRST-10", "", 0, true, 4, {kDay2019, kDay2021, kFutureDay}},
+      {"FUTUREONLY", "", kMax, false, 4, {kFutureDay}},
+      {"FUTUREONLY", "", 0, true, 3, {kFutureDay, kDay2019}},  // then the USF row
+      {"FUTUREONLY", "USF", kMax, false, 3, {kDay2019, kFutureDay}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + " " + c.cst + " equal " + std::to_string(c.equal));
+    prc.Clear();
+    ASSERT_TRUE(prc.field("PRN_CODE").set(Value("ACME")).ok());
+    ASSERT_TRUE(prc.field("ITM_CODE").set(Value(c.item)).ok());
+    ASSERT_TRUE(prc.field("CST_CODE").set(Value(c.cst)).ok());
+    ASSERT_TRUE(prc.field("START_DATE").set(Value(static_cast<long long>(c.from))).ok());
+    ASSERT_TRUE(prc.SetKey("BY_PRIN_LIST_ITEM", c.equal).ok());
+    std::vector<int32_t> starts;
+    Status s;
+    while ((s = c.forward ? prc.Next() : prc.Previous()).ok()) {
+      EXPECT_EQ(compare_clipped_nocase(clipped(prc, "ITM_CODE"), c.item), 0);
+      starts.push_back(static_cast<int32_t>(number(prc, "START_DATE")));
+    }
+    EXPECT_EQ(s.code(), store::kRecordNotAvailable) << s.text();
+    EXPECT_EQ(starts, c.starts);
+  }
+}
+
 // Reading the whole key order forwards and backwards, across many batches, gives every row
 // exactly once, in the order the runtime's NOCASE comparison gives.
 TEST_P(SqlLayerTest, KeyOrderPagesThroughTheWholeTable) {
