@@ -15,6 +15,7 @@
 #include "files/file_use.h"
 #include "files/keyed_read.h"
 #include "reports/bids/dist_quote_layout.h"
+#include "reports/bids/distributor_lines.h"
 #include "reports/bids/quote_brand_heading.h"
 #include "reports/bids/quote_comments.h"
 #include "reports/bids/quote_history.h"
@@ -162,16 +163,8 @@ Result<std::string> DistQuoteReport::filter() { return DistQuoteFilter(extended_
 int DistQuoteReport::record_status() {
   const PRO::Record& pro = PRODBID::rec();
   if (!discontinued_ && product_discontinued(pro)) return kRecordFiltered;
-  if (!Glo::Distributor.blank()) {
-    BDI::Record& bdi = DISTBID::rec();
-    DISTBID::file.clear();
-    bdi.BID_ID = pro.BID_ID.raw();
-    bdi.LINE_NUM = pro.LINE_NUM.raw();
-    bool quoted = false;
-    for (KeyRange line(DISTBID::file, BDI::BY_ID_LINE, 2); !quoted && line.next();)
-      quoted = bdi.DISTRIBUTOR == Glo::Distributor;
-    if (!quoted) return kRecordFiltered;
-  }
+  if (!Glo::Distributor.blank() && !distributor_quoted(pro.BID_ID, pro.LINE_NUM, Glo::Distributor))
+    return kRecordFiltered;
   return kRecordAccepted;
 }
 

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "files/file_use.h"
 #include "files/keyed_read.h"
+#include "reports/bids/distributor_lines.h"
 #include "reports/bids/price_auth_layout.h"
 #include "reports/bids/quote_brand_heading.h"
 #include "reports/bids/quote_comments.h"
@@ -77,7 +78,6 @@ class PriceAuthReport : public ReportRun {
   std::string read_error_name() const override { return "PRODBID"; }
 
  private:
-  bool distributor_quoted();
   Status brand_heading(report::Report& rpt);
   Status brand_end(report::Report& rpt);
   void addressee();
@@ -108,20 +108,12 @@ class PriceAuthReport : public ReportRun {
 };
 
 bool PriceAuthReport::start_of_run() {
-  if (!Glo::Distributor.blank() && !distributor_quoted()) return false;
+  if (!Glo::Distributor.blank() && !distributor_quoted_bid(Glo::BID_ID, Glo::Distributor))
+    return false;
   return letterhead_.load(kNoCompanyFile, GLO::AlternateCompany != 0);
 }
 
 // Whether the entered distributor has a DISTBID record on the bid.
-bool PriceAuthReport::distributor_quoted() {
-  BDI::Record& bdi = DISTBID::rec();
-  DISTBID::file.clear();
-  bdi.BID_ID = Glo::BID_ID.raw();
-  for (KeyRange bid(DISTBID::file, BDI::BY_BID_ID, 1); bid.next();)
-    if (bdi.DISTRIBUTOR == Glo::Distributor) return true;
-  return false;
-}
-
 Status PriceAuthReport::bind_names() {
   return bind_globals(
       {"Glo:Manufac", "Glo:Distributor", "Glo:ProdCode", "Glo:Division", "Glo:BID_ID"});
