@@ -100,8 +100,8 @@ inline void add_distbid(const char* bid, const char* line, const char* dist, con
   r.AWARD_FLAG = award ? "Y" : "N";
 }
 
-// Writes the data set; `company` false leaves COMPANY empty.
-inline void write_quote_fixture(bool company = true) {
+// The broker's COMPANY record the quotes print from; `company` false leaves COMPANY empty.
+inline void write_quote_company(bool company) {
   fresh(COMPANY::file);
   if (company) {
     COM::Record& c = COMPANY::rec();
@@ -116,6 +116,11 @@ inline void write_quote_fixture(bool company = true) {
     add(COMPANY::file);
   }
   COMPANY::file.close();
+}
+
+// Writes the data set; `company` false leaves COMPANY empty.
+inline void write_quote_fixture(bool company = true) {
+  write_quote_company(company);
 
   fresh(AGENCY::file);
   AGENCY::rec().AGENCY_NAME = "COUNTY SCHOOLS";

@@ -33,20 +33,7 @@ namespace tdx::reports::testing {
 
 // Writes the data set; `company` false leaves COMPANY empty.
 inline void write_pricesheet_fixture(bool company = true) {
-  fresh(COMPANY::file);
-  if (company) {
-    COM::Record& c = COMPANY::rec();
-    c.COMPANY = "BROKER AND SONS";
-    c.ADDRESS = "1 Main St";
-    c.CITY = "Charlotte";
-    c.STATE = "NC";
-    c.ZIP = "28202";
-    c.PHONE = "7045551000";
-    c.CONTACT = "Pat Broker";
-    c.COMMENT1 = "Prices subject to change";
-    add(COMPANY::file);
-  }
-  COMPANY::file.close();
+  write_quote_company(company);
 
   fresh(MANUF::file);
   for (const char* b : {"BRAVO BRANDS", "ALPHA FOODS"}) {
