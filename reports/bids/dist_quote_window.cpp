@@ -21,7 +21,6 @@
 #include "files/keyed_read.h"
 #include "reports/bids/dist_quote.h"
 #include "reports/framework/builtin.h"
-#include "reports/framework/company_defaults.h"
 #include "reports/framework/export.h"
 #include "reports/framework/option_window.h"
 #include "runtime/text/str.h"
@@ -67,9 +66,7 @@ class DistQuoteWindow : public OptionWindow {
  protected:
   ui::WindowDef window_def() override {
     ui::WindowDef def = builtin_window(kWindow, "dist_quote.window");
-    const bool alternate = alternate_company_named();
-    for (ui::ControlDef& c : def.controls)
-      if (equals_nocase(c.label, "?GLO:AlternateCompany")) c.hidden = !alternate;
+    offer_alternate_company(def);
     return def;
   }
 

@@ -20,7 +20,6 @@
 #include "files/file_use.h"
 #include "reports/bids/price_auth.h"
 #include "reports/framework/builtin.h"
-#include "reports/framework/company_defaults.h"
 #include "reports/framework/export.h"
 #include "reports/framework/option_window.h"
 #include "runtime/text/str.h"
@@ -65,9 +64,7 @@ class PriceAuthWindow : public OptionWindow {
  protected:
   ui::WindowDef window_def() override {
     ui::WindowDef def = builtin_window(kWindow, "price_auth.window");
-    const bool alternate = alternate_company_named();
-    for (ui::ControlDef& c : def.controls)
-      if (equals_nocase(c.label, "?GLO:AlternateCompany")) c.hidden = !alternate;
+    offer_alternate_company(def);
     return def;
   }
 

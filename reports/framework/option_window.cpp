@@ -7,7 +7,9 @@
 #include "core/procedures.h"
 #include "files/keyed_read.h"
 #include "files/standard_messages.h"
+#include "reports/framework/company_defaults.h"
 #include "runtime/expr/bound_names.h"
+#include "runtime/text/str.h"
 #include "runtime/ui/frontend.h"
 #include "runtime/ui/keyboard.h"
 #include "runtime/ui/message_box.h"
@@ -152,6 +154,12 @@ bool check_selection_names() {
 
 OptionWindow::OptionWindow() = default;
 OptionWindow::~OptionWindow() = default;
+
+void offer_alternate_company(ui::WindowDef& def) {
+  const bool alternate = alternate_company_named();
+  for (ui::ControlDef& c : def.controls)
+    if (equals_nocase(c.label, "?GLO:AlternateCompany")) c.hidden = !alternate;
+}
 
 int32_t run_name_lookup(const NameLookup& l, bool user_triggered, bool force) {
   store::KeyedFile& f = *l.file;

@@ -111,6 +111,10 @@ bool check_selection_names();
 // 2 otherwise (the value is cleared).
 int32_t run_name_lookup(const NameLookup& l, bool user_triggered, bool force);
 
+// Shows the window's "?GLO:AlternateCompany" box only when the settings name an alternate
+// company (the box is declared hidden).
+void offer_alternate_company(ui::WindowDef& def);
+
 class OptionWindow {
  public:
   OptionWindow();
