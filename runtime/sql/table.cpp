@@ -215,14 +215,7 @@ Status SqlTable::Set() {
   return Status();
 }
 
-Status SqlTable::SetKey(std::string_view key, int equal) {
-  if (!is_open()) return NotOpen();
-  int k = decl_->find_key(key);
-  if (k < 0) {
-    return Status(store::kInvalidDeclaration,
-                  "Invalid file declaration: " + decl_->label + " has no key " + std::string(key));
-  }
-  if (stmt_ != nullptr) stmt_->CloseCursor();
+void SqlTable::KeyOrder(int k) {
   key_ = k;
   const SqlKeyDecl& kd = decl_->keys[static_cast<size_t>(k)];
   order_ = kd.components;
@@ -234,6 +227,33 @@ Status SqlTable::SetKey(std::string_view key, int equal) {
       if (!have) order_.push_back(c);
     }
   }
+}
+
+std::string SqlTable::KeyExpr(const SqlKeyDecl& kd, int col) const {
+  const SqlColumnDecl& cd = decl_->columns[static_cast<size_t>(col)];
+  std::string e = conn_->QuoteIdentifier(actual_names_[static_cast<size_t>(col)]);
+  return kd.nocase() && is_text_type(cd.type) ? conn_->NoCase(e) : e;
+}
+
+Value SqlTable::KeyValue(const SqlKeyDecl& kd, int col, Value v) const {
+  // SQLite compares with the NOCASE collation; elsewhere both sides are upper-cased.
+  const SqlColumnDecl& cd = decl_->columns[static_cast<size_t>(col)];
+  if (kd.nocase() && is_text_type(cd.type) && conn_->dialect() != SqlDialect::SQLite) {
+    return Value(upper(v.text()));
+  }
+  return v;
+}
+
+Status SqlTable::SetKey(std::string_view key, int equal) {
+  if (!is_open()) return NotOpen();
+  int k = decl_->find_key(key);
+  if (k < 0) {
+    return Status(store::kInvalidDeclaration,
+                  "Invalid file declaration: " + decl_->label + " has no key " + std::string(key));
+  }
+  if (stmt_ != nullptr) stmt_->CloseCursor();
+  KeyOrder(k);
+  const SqlKeyDecl& kd = decl_->keys[static_cast<size_t>(k)];
   position_.clear();
   for (int c : kd.components) position_.push_back(targets_[static_cast<size_t>(c)].get());
   position_inclusive_ = true;
@@ -241,6 +261,73 @@ Status SqlTable::SetKey(std::string_view key, int equal) {
   batch_open_ = false;
   result_map_ = select_map_;
   mode_ = Mode::Keyed;
+  return Status();
+}
+
+// One arm per slot, each one index seek on the held columns, tagged with its slot; the outer
+// order keeps the slots apart and each slot's rows in the key's order. Slots beyond the
+// positions given repeat the last position and their rows are skipped when read.
+Status SqlTable::SetKeys(std::string_view key, int equal,
+                         std::span<const std::vector<Value>> positions, int slots, bool forward) {
+  if (!is_open()) return NotOpen();
+  int k = decl_->find_key(key);
+  if (k < 0) {
+    return Status(store::kInvalidDeclaration,
+                  "Invalid file declaration: " + decl_->label + " has no key " + std::string(key));
+  }
+  const SqlKeyDecl& kd = decl_->keys[static_cast<size_t>(k)];
+  const int columns = static_cast<int>(kd.components.size());
+  if (equal < 1 || equal > columns || positions.empty() ||
+      positions.size() > static_cast<size_t>(slots)) {
+    return Status(store::kInvalidDeclaration, "Invalid file declaration: bad key positions");
+  }
+  for (const std::vector<Value>& p : positions) {
+    if (p.size() != static_cast<size_t>(equal)) {
+      return Status(store::kInvalidDeclaration, "Invalid file declaration: bad key positions");
+    }
+  }
+  if (stmt_ != nullptr) stmt_->CloseCursor();
+  batch_open_ = false;
+  KeyOrder(k);
+  SqlConnection& c = *conn_;
+  std::string where;
+  for (int i = 0; i < equal; ++i) {
+    where += (i ? " AND " : " WHERE ") + KeyExpr(kd, order_[static_cast<size_t>(i)]) + " = ?";
+  }
+  // Like a keyed read's range, the order's other columns never match a NULL.
+  for (size_t i = static_cast<size_t>(equal); i < order_.size(); ++i) {
+    where +=
+        " AND " + c.QuoteIdentifier(actual_names_[static_cast<size_t>(order_[i])]) + " IS NOT NULL";
+  }
+  std::string text = "SELECT * FROM (";
+  for (int g = 0; g < slots; ++g) {
+    text += (g ? " UNION ALL SELECT " : "SELECT ") + std::to_string(g) + " AS tdx_slot, " +
+            select_list_ + " FROM " + decl_->table + where;
+  }
+  text += ") tdx_rows ORDER BY tdx_slot";
+  for (size_t i = static_cast<size_t>(equal); i < order_.size(); ++i) {
+    text += ", " + KeyExpr(kd, order_[i]) + (forward ? " ASC" : " DESC");
+  }
+  std::vector<Value> bound;
+  bound.reserve(static_cast<size_t>(slots * equal));
+  for (int g = 0; g < slots; ++g) {
+    const std::vector<Value>& p = positions[std::min(static_cast<size_t>(g), positions.size() - 1)];
+    for (int i = 0; i < equal; ++i) {
+      bound.push_back(KeyValue(kd, order_[static_cast<size_t>(i)], p[static_cast<size_t>(i)]));
+    }
+  }
+  Status s = Prepared(text).Execute(text, bound);
+  if (!s.ok()) {
+    diag_ = stmt_->diag();
+    mode_ = Mode::None;
+    return s;
+  }
+  result_map_ = select_map_;
+  for (int& r : result_map_)
+    if (r >= 0) ++r;  // after the slot column
+  groups_ = static_cast<int>(positions.size());
+  group_ = -1;
+  mode_ = Mode::Groups;
   return Status();
 }
 
@@ -252,21 +339,11 @@ Status SqlTable::QueryBatch(bool forward, bool grow) {
   const SqlKeyDecl& kd = decl_->keys[static_cast<size_t>(key_)];
   SqlConnection& c = *conn_;
   std::vector<std::string> exprs;
-  for (int col : order_) {
-    const SqlColumnDecl& cd = decl_->columns[static_cast<size_t>(col)];
-    std::string e = c.QuoteIdentifier(actual_names_[static_cast<size_t>(col)]);
-    if (kd.nocase() && is_text_type(cd.type)) e = c.NoCase(e);
-    exprs.push_back(std::move(e));
-  }
+  for (int col : order_) exprs.push_back(KeyExpr(kd, col));
   std::string where;
   std::vector<Value> bound;
   for (size_t i = 0; i < static_cast<size_t>(level_); ++i) {
-    const SqlColumnDecl& cd = decl_->columns[static_cast<size_t>(order_[i])];
-    Value v = position_[i];
-    // SQLite compares with the NOCASE collation; elsewhere both sides are upper-cased.
-    if (kd.nocase() && is_text_type(cd.type) && c.dialect() != SqlDialect::SQLite) {
-      v = Value(upper(v.text()));
-    }
+    Value v = KeyValue(kd, order_[i], position_[i]);
     bool last = i + 1 == static_cast<size_t>(level_);
     bool inclusive = last && position_inclusive_ && level_ == static_cast<int>(position_.size());
     std::string op = !last ? "=" : forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
@@ -299,11 +376,18 @@ Status SqlTable::Read(bool forward) {
       return Status(store::kRecordNotAvailable, "Record not available: no read started");
     case Mode::Table:
     case Mode::Statement:
+    case Mode::Groups:
       if (!forward) {
         return Status(store::kRecordNotAvailable,
                       "Record not available: previous needs a key order");
       }
-      if (stmt_->Fetch()) {
+      while (stmt_->Fetch()) {
+        if (mode_ == Mode::Groups) {
+          const std::optional<std::string>& g = stmt_->value(0);
+          int group = g ? std::atoi(g->c_str()) : -1;
+          if (group < 0 || group >= groups_) continue;  // the padding
+          group_ = group;
+        }
         StoreRow(result_map_);
         return Status();
       }

@@ -17,6 +17,15 @@
 //     (as the key compares them) those in the record buffer: past them Next() and Previous()
 //     end as at the end of the table, without asking the database for the rows beyond.
 //     Key columns are expected to hold no NULLs (a NULL never compares equal or in range).
+//   - SetKeys(key, equal, positions, slots, forward) then Next(): the rows of several positions
+//     in one statement. A position gives the values of the key's first `equal` columns; for each
+//     position in turn come the rows whose first `equal` key columns equal them (as the key
+//     compares them), in the key's order forwards or backwards over the remaining columns, the
+//     rows a SetKey(key, equal) read from that position to the end would give. group() is the
+//     index of the position the row just read belongs to. The statement has room for `slots`
+//     positions and is prepared once for that number (fewer positions are padded and their
+//     rows skipped), so a caller reading many positions in blocks sends one prepared statement
+//     per block instead of one per position.
 //   - Execute(statement, params): the caller's own statement with `?` markers bound to params;
 //     Next() reads its rows into the record. Result columns are matched to declared columns by
 //     name; declared columns the result lacks are cleared.
@@ -91,6 +100,12 @@ class SqlTable {
   Status Set();
   // `equal`: leading key columns held to the buffer's values; fewer than the key has.
   Status SetKey(std::string_view key, int equal = 0);
+  // REQUIRES: 1 <= equal <= the key's columns, 1 <= positions.size() <= slots, each position
+  // holding `equal` values.
+  Status SetKeys(std::string_view key, int equal, std::span<const std::vector<Value>> positions,
+                 int slots, bool forward);
+  // The position (index into SetKeys' positions) of the row just read by a SetKeys read.
+  int group() const { return group_; }
   Status Next();
   Status Previous();
   Status Execute(std::string_view statement, std::span<const Value> params = {});
@@ -98,10 +113,15 @@ class SqlTable {
   const SqlDiag& diag() const { return diag_; }
 
  private:
-  enum class Mode { None, Table, Keyed, Statement };
+  enum class Mode { None, Table, Keyed, Statement, Groups };
   Status Read(bool forward);
   Status QueryBatch(bool forward, bool grow);
   void StoreRow(const std::vector<int>& map);
+  // Key `k`'s order (its columns, then the primary key's as tie-breakers) into order_.
+  void KeyOrder(int k);
+  // Column `col` as key `k` compares it in SQL, and a value as bound against that expression.
+  std::string KeyExpr(const SqlKeyDecl& kd, int col) const;
+  Value KeyValue(const SqlKeyDecl& kd, int col, Value v) const;
   // The statement prepared for `text` (made on first use).
   SqlStatement& Prepared(const std::string& text);
   void BuildSelectList();
@@ -134,6 +154,10 @@ class SqlTable {
   int batch_limit_ = 0;
   int level_ = 0;  // order columns the open batch's condition uses
   int equal_ = 0;  // leading order columns the reads keep equal to the start position
+
+  // SetKeys reading.
+  int groups_ = 0;  // positions given; rows of the padding beyond them are skipped
+  int group_ = -1;
   SqlDiag diag_;
 };
 

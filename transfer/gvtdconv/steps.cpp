@@ -60,6 +60,11 @@ constexpr std::string_view kPriceColumns[] = {
 constexpr std::string_view kRelationColumns[] = {"PRN", "CST", "PRNID"};
 constexpr std::string_view kCustomerItemColumns[] = {"PRN_CODE", "CST_CODE", "ITM_CODE", "CODE"};
 
+// Items that become products: bid flag "Y" (not "y") and not discontinued.
+bool is_product_item(const ItemRow& it) {
+  return it.BID_ITEM.raw() == "Y" && !(it.DISCONTINUED.raw() == "Y");
+}
+
 }  // namespace
 
 // --- Batch --------------------------------------------------------------------------------
@@ -157,8 +162,8 @@ Status TransferSteps::lookup(Batch& batch, store::KeyedFile& file, int key, bool
 
 void TransferSteps::tally(const std::string& field) { ++unfit_pending_[field]; }
 
-void TransferSteps::tally_unfit(const sql::SqlTable& t) {
-  for (int i : t.unfit())
+void TransferSteps::tally_unfit(const sql::SqlTable& t, const std::vector<int>& columns) {
+  for (int i : columns)
     tally(t.decl().prefix + ":" + t.decl().columns[static_cast<size_t>(i)].label);
 }
 
@@ -198,8 +203,8 @@ void TransferSteps::count() {
   show_count();
 }
 
-template <typename Row>
-Status TransferSteps::each_row(sql::SqlTable& t, Batch& batch, Row row) {
+template <typename Next, typename Row>
+Status TransferSteps::each_row(sql::SqlTable& t, Batch& batch, Next next, Row row) {
   // The step's files are locked before its first row is read: a file that another station
   // holds ends the run before the step changes anything.
   Status s = batch.begin_row();
@@ -209,7 +214,7 @@ Status TransferSteps::each_row(sql::SqlTable& t, Batch& batch, Row row) {
   for (;;) {
     s = batch.begin_row();
     if (!s.ok()) return s;
-    s = t.Next();
+    s = next();
     if (s.code() == store::kRecordNotAvailable) break;
     if (!s.ok()) return read_failed(batch, t, s);
     s = row();
@@ -352,21 +357,20 @@ Status TransferSteps::items_to_products() {
   const ItemRow& it = f_.item;
   IPR::Record& ipr = f_.itmprod.rec();
   PMF::Record& pmf = f_.prinmfr.rec();
-  price_cols_ = {col(p, "PRN_CODE"),
-                 col(p, "PRC_LIST_NBR"),
-                 col(p, "ITM_CODE"),
-                 col(p, "CST_CODE"),
-                 col(p, "START_DATE"),
-                 {},
-                 {}};
+  price_cols_ = {col(p, "PRN_CODE"), col(p, "ITM_CODE"), col(p, "START_DATE"), {}, {}};
   for (int i = 0; i < 8; ++i) {
     const std::string n = std::to_string(i + 1);
     price_cols_.bracket_id[i] = col(p, ("BRACKET_ID" + n).c_str());
     price_cols_.price[i] = col(p, ("PRICE" + n).c_str());
   }
+  ahead_.clear();
+  next_ = 0;
+  ahead_end_ = Status::Ok();
+  price_from_.clear();
   Batch batch(*this, {&f_.itmprod, &f_.product, &f_.prinmfr});
-  return each_row(t, batch, [&]() -> Status {
-    if (!(it.BID_ITEM.raw() == "Y") || it.DISCONTINUED.raw() == "Y") return Status::Ok();
+  auto next = [&] { return next_item(); };
+  return each_row(t, batch, next, [&]() -> Status {
+    if (!is_product_item(it)) return Status::Ok();
     ipr.PRNCODE = it.PRIN_CODE.raw();
     ipr.ITMCODE = it.IDCODE.raw();
     bool found = false;
@@ -393,8 +397,8 @@ Status TransferSteps::items_to_products() {
     fill_product();
     r = f_.product.add();
     if (!r.ok() && r.code() != store::kDuplicateKey) return write_failed(batch, r);
-    tally_unfit(t);
-    if (priced) tally_unfit(p);
+    tally_unfit(t, ahead_unfit_);
+    if (priced) tally_unfit(p, price_unfit_);
     if (!it.GROSS_WEIGHT.get().Fit(7, 2).ok()) tally("PRD:GROSS_WT");
     if (!it.NET_WEIGHT.get().Fit(7, 2).ok()) tally("PRD:NET_WT");
     count();
@@ -402,34 +406,87 @@ Status TransferSteps::items_to_products() {
   });
 }
 
+Status TransferSteps::next_item() {
+  sql::SqlTable& t = *f_.items;
+  if (next_ == ahead_.size()) {
+    // The read that ended the last block (the end, or a read error) comes in its place.
+    if (!ahead_end_.ok()) return ahead_end_;
+    ahead_.clear();
+    next_ = 0;
+    price_from_.clear();
+    while (ahead_.size() < static_cast<size_t>(items_ahead_)) {
+      Status s = t.Next();
+      if (!s.ok()) {
+        ahead_end_ = s;
+        break;
+      }
+      ahead_.push_back({f_.item, t.unfit()});
+    }
+    if (ahead_.empty()) return ahead_end_;
+  }
+  f_.item = ahead_[next_].row;
+  ahead_unfit_ = ahead_[next_].unfit;
+  ++next_;
+  return Status::Ok();
+}
+
+Status TransferSteps::read_prices() {
+  sql::SqlTable& p = f_.prices;
+  const size_t first = next_ - 1;
+  // The blank-list, blank-customer rows of each item from this one on that may become a
+  // product (whether it does is known only when its turn comes).
+  std::vector<std::vector<Value>> positions;
+  std::vector<size_t> item_of;
+  for (size_t i = first; i < ahead_.size(); ++i) {
+    const ItemRow& r = ahead_[i].row;
+    if (!is_product_item(r)) continue;
+    positions.push_back({Value(r.PRIN_CODE.raw()), Value(""), Value(r.IDCODE.raw()), Value("")});
+    item_of.push_back(i);
+  }
+  prices_ahead_.clear();
+  std::vector<size_t> rows(ahead_.size(), 0);
+  // Each item's rows backwards in key order: the latest start date first.
+  Status s = p.SetKeys("BY_PRIN_LIST_ITEM", 4, positions, items_ahead_, /*forward=*/false);
+  while (s.ok()) {
+    s = p.Next();
+    if (!s.ok()) break;
+    prices_ahead_.push_back(
+        {std::vector<unsigned char>(p.record(), p.record() + p.decl().record_size), p.unfit()});
+    ++rows[item_of[static_cast<size_t>(p.group())]];
+  }
+  if (s.code() != store::kRecordNotAvailable) return s;
+  price_from_.assign(ahead_.size() + 1, 0);
+  for (size_t i = 0; i < ahead_.size(); ++i) price_from_[i + 1] = price_from_[i] + rows[i];
+  priced_first_ = first;
+  return Status::Ok();
+}
+
 Status TransferSteps::find_price(bool* found) {
+  *found = false;
+  const size_t item = next_ - 1;
+  if (price_from_.empty() || item < priced_first_) {
+    Status s = read_prices();
+    if (!s.ok()) return s;
+  }
   sql::SqlTable& p = f_.prices;
   const ItemRow& it = f_.item;
-  const VarRef &prn = price_cols_.prn, &list = price_cols_.list, &itm = price_cols_.itm,
-               &cst = price_cols_.cst, &start = price_cols_.start;
-  *found = false;
-  p.Clear();
-  (void)prn.set(Value(it.PRIN_CODE.raw()));
-  (void)list.set(Value(""));
-  (void)itm.set(Value(it.IDCODE.raw()));
-  (void)cst.set(Value(""));
-  (void)start.set(Value(2147483647L));
-  // Held to the item's blank-list, blank-customer rows: the database is asked only for those.
-  Status s = p.SetKey("BY_PRIN_LIST_ITEM", 4);
-  // The latest blank-list, blank-customer price of the item that has started by today. The
-  // codes are compared exactly: the key ignores letter case, the rule does not.
-  while (s.ok()) {
-    s = p.Previous();
-    if (!s.ok() || compare_clipped(raw(prn), it.PRIN_CODE.raw()) != 0 ||
+  const VarRef &prn = price_cols_.prn, &itm = price_cols_.itm, &start = price_cols_.start;
+  // The latest blank-list, blank-customer price of the item that has started by today, walking
+  // its rows backwards in key order. The codes are compared exactly: the key ignores letter
+  // case, the rule does not, so a row of the same codes in another case ends the walk.
+  for (size_t r = price_from_[item]; r < price_from_[item + 1]; ++r) {
+    const PriceAhead& row = prices_ahead_[r];
+    std::memcpy(p.record(), row.record.data(), row.record.size());
+    if (compare_clipped(raw(prn), it.PRIN_CODE.raw()) != 0 ||
         compare_clipped(raw(itm), it.IDCODE.raw()) != 0)
       break;
     if (whole(start) > today_) continue;
+    price_unfit_ = row.unfit;
     *found = true;
     return Status::Ok();
   }
   p.Clear();
-  // The start or the end of the table is no price; anything else is a read error.
-  return s.ok() || s.code() == store::kRecordNotAvailable ? Status::Ok() : s;
+  return Status::Ok();
 }
 
 void TransferSteps::fill_product() {

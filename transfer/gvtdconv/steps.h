@@ -67,6 +67,9 @@ inline constexpr std::chrono::milliseconds kCommitInterval{1000};
 // How long a group waits for another station's lock on the step's files: the file-open
 // check's "Recover=10".
 inline constexpr std::chrono::milliseconds kLockWait{10000};
+// Step 3 reads this many items ahead, and the prices of those it may transfer in one statement:
+// one database round trip per block instead of one per item, memory bounded by the block.
+inline constexpr int kItemsAhead = 256;
 
 class TransferSteps {
  public:
@@ -88,6 +91,8 @@ class TransferSteps {
   void set_between_rows(std::function<void()> f) { between_rows_ = std::move(f); }
   // Today's day number for the price lookup (default: the clock's today).
   void set_today(int32_t day) { today_ = day; }
+  // Items read ahead in step 3 (kItemsAhead; at least 1).
+  void set_items_ahead(int n) { items_ahead_ = n < 1 ? 1 : n; }
 
   // Values stored as zero because they did not fit, by field ("PRC1:PRICE1"), with counts.
   const std::map<std::string, long>& unfit_values() const { return unfit_; }
@@ -125,9 +130,15 @@ class TransferSteps {
     Str<36>& catalog_name;
   };
 
-  // Reads every row of `t` inside the groups of `batch`, calling row() for each.
+  // Reads every row of `t` inside the groups of `batch`, calling row() for each; next() reads
+  // the following row (t.Next(), or step 3's read-ahead).
+  template <typename Next, typename Row>
+  Status each_row(sql::SqlTable& t, Batch& batch, Next next, Row row);
   template <typename Row>
-  Status each_row(sql::SqlTable& t, Batch& batch, Row row);
+  Status each_row(sql::SqlTable& t, Batch& batch, Row row) {
+    return each_row(
+        t, batch, [&t] { return t.Next(); }, row);
+  }
   // Steps 1 and 2: one principal or customer row to its cross reference and catalog record.
   template <typename Fill>
   Status party_row(Batch& batch, sql::SqlTable& t, Xref x, store::KeyedFile& catalog, Fill fill);
@@ -140,23 +151,52 @@ class TransferSteps {
   Status write_failed(Batch& batch, const Status& s);
   Status read_failed(Batch& batch, const sql::SqlTable& t, const Status& s);
   Status lock_failed(const std::vector<store::KeyedFile*>& files, const Status& s);
-  void tally_unfit(const sql::SqlTable& t);
+  void tally_unfit(const sql::SqlTable& t) { tally_unfit(t, t.unfit()); }
+  void tally_unfit(const sql::SqlTable& t, const std::vector<int>& columns);
   void tally(const std::string& field);
 
   Status fill_manuf(Batch& batch);
   void fill_distri();
   void fill_product();
   Status find_price(bool* found);
+  // Step 3's read-ahead: the next item into f_.item (see kItemsAhead).
+  Status next_item();
+  // The prices of the item just given by next_item() and of the candidates after it in the
+  // block, read in one statement.
+  Status read_prices();
 
   // The Prices columns the price lookup reads, found once per run of step 3.
   struct PriceColumns {
-    VarRef prn, list, itm, cst, start;
+    VarRef prn, itm, start;
     VarRef bracket_id[8];
     VarRef price[8];
   };
 
+  // An item read ahead, with the columns that did not fit its fields.
+  struct ItemAhead {
+    ItemRow row;
+    std::vector<int> unfit;
+  };
+  // A Prices record read ahead for an item of the block.
+  struct PriceAhead {
+    std::vector<unsigned char> record;
+    std::vector<int> unfit;
+  };
+
   TransferFiles& f_;
   PriceColumns price_cols_;
+  int items_ahead_ = kItemsAhead;
+  std::vector<ItemAhead> ahead_;
+  size_t next_ = 0;               // the next item of ahead_ to give
+  Status ahead_end_;              // what the read after the last item of ahead_ returned
+  std::vector<int> ahead_unfit_;  // of the item given last
+  // Prices of the block's items: rows [price_from_[i], price_from_[i + 1]) of prices_ahead_
+  // belong to ahead_[i]; price_from_ is empty until the block's prices are read, and items
+  // before the first one asked about have no rows.
+  std::vector<PriceAhead> prices_ahead_;
+  std::vector<size_t> price_from_;
+  size_t priced_first_ = 0;       // the first item of ahead_ whose prices were read
+  std::vector<int> price_unfit_;  // of the price record found
   std::function<void(long)> on_count_;
   std::function<void()> between_rows_;
   int rows_per_commit_;

@@ -330,6 +330,68 @@ TEST_P(SqlLayerTest, KeyReadsHeldToLeadingColumnsEndThere) {
   }
 }
 
+// Several positions read in one statement give, position by position, the rows a held key
+// read from each would give; a statement with room for more positions than given reads none of
+// the padding, and the same statement serves the next block of positions.
+TEST_P(SqlLayerTest, SeveralPositionsReadInOneStatement) {
+  SqlTable prc(prices_decl());
+  ASSERT_TRUE(prc.Open(backoffice()).ok());
+  using Rows = std::vector<std::pair<int, int32_t>>;  // position, start date
+  auto blank = [](const char* item) {
+    return std::vector<Value>{Value("ACME"), Value(""), Value(item), Value("")};
+  };
+  struct Case {
+    const char* name;
+    int equal;
+    bool forward;
+    int slots;
+    std::vector<std::vector<Value>> positions;
+    Rows want;
+  } cases[] = {
+      {"backwards, padded",
+       4,
+       false,
+       6,
+       {blank("chkbrst-10"), blank("NOPRICE"), blank("FUTUREONLY"), blank("CHKBRST-10")},
+       {{0, kFutureDay},
+        {0, kDay2021},
+        {0, kDay2019},
+        {2, kFutureDay},
+        {3, kFutureDay},
+        {3, kDay2021},
+        {3, kDay2019}}},
+      {"the same statement, one position", 4, false, 6, {blank("FUTUREONLY")}, {{0, kFutureDay}}},
+      {"forwards, full",
+       4,
+       true,
+       2,
+       {blank("FUTUREONLY"), blank("CHKBRST-10")},
+       {{0, kFutureDay}, {1, kDay2019}, {1, kDay2021}, {1, kFutureDay}}},
+      {"three columns held: the customer orders the rows",
+       3,
+       true,
+       1,
+       {{Value("acme"), Value(""), Value("futureonly")}},
+       {{0, kFutureDay}, {0, kDay2019}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(prc.SetKeys("BY_PRIN_LIST_ITEM", c.equal, c.positions, c.slots, c.forward).ok());
+    Rows got;
+    Status s;
+    while ((s = prc.Next()).ok()) {
+      got.emplace_back(prc.group(), static_cast<int32_t>(number(prc, "START_DATE")));
+      const std::vector<Value>& p = c.positions[static_cast<size_t>(prc.group())];
+      EXPECT_EQ(compare_clipped_nocase(clipped(prc, "ITM_CODE"), p[2].text()), 0);
+    }
+    EXPECT_EQ(s.code(), store::kRecordNotAvailable) << s.text();
+    EXPECT_EQ(got, c.want);
+  }
+  // More positions than the statement has room for is refused.
+  std::vector<std::vector<Value>> three(3, blank("NOPRICE"));
+  EXPECT_FALSE(prc.SetKeys("BY_PRIN_LIST_ITEM", 4, three, 2, false).ok());
+}
+
 // Reading the whole key order forwards and backwards, across many batches, gives every row
 // exactly once, in the order the runtime's NOCASE comparison gives.
 TEST_P(SqlLayerTest, KeyOrderPagesThroughTheWholeTable) {

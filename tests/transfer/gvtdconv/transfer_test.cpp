@@ -23,7 +23,8 @@ struct StepCounts {
 };
 
 // Runs the five steps on the files of the working directory. No message may appear.
-StepCounts run_steps(const std::string& connection, bool* older = nullptr) {
+StepCounts run_steps(const std::string& connection, bool* older = nullptr,
+                     int items_ahead = kItemsAhead) {
   ui::ScriptedFrontend fe;
   ui::ScopedFrontend scope(&fe);
   StepCounts c;
@@ -33,6 +34,7 @@ StepCounts run_steps(const std::string& connection, bool* older = nullptr) {
   if (older) *older = files.items_older();
   TransferSteps steps(files, nullptr, /*rows_per_commit=*/7);
   steps.set_today(make_date(6, 15, 2024));
+  steps.set_items_ahead(items_ahead);
   EXPECT_TRUE(steps.principals_to_brands().ok());
   c.after[0] = steps.counter();
   EXPECT_TRUE(steps.customers_to_distributors().ok());
@@ -223,6 +225,69 @@ TEST_P(TransferTest, OlderItemsLayoutTransfersTheSameWay) {
   EXPECT_EQ(prd.rec().UPC_CODE.str().size(), 12u);
   prd.rec().PROD_CODE = "LOWERBID";
   EXPECT_FALSE(prd.get(PRD::BY_MAN_PRO).ok());
+}
+
+// Items and their prices are read in blocks: whatever the block's size (one item, blocks that
+// end inside a run of items with several prices, a last block only partly full), the catalog
+// is the same. Two items at the end have a row of the same codes in other letters: the walk
+// back from the latest start date stops there, so they get no price.
+TEST_P(TransferTest, ItemsReadInBlocksGiveTheSameCatalog) {
+  const std::string conn = backoffice("current");
+  {
+    auto c = sql::SqlConnection::Connect(conn);
+    ASSERT_TRUE(c.ok());
+    const std::string item =
+        "INSERT INTO Items (AUTOID, PRIN_CODE, CODE, DESCRIPTION, PACK, SIZE, SIZE_UM, UPC, "
+        "GROSS_WEIGHT, NET_WEIGHT, CATCH_WEIGHT, BID_ITEM, DISCONTINUED, PACK_SIZE_TX, USERID) "
+        "VALUES (";
+    const std::string price =
+        "INSERT INTO Prices (AUTOID, PRN_CODE, PRC_LIST_NBR, ITM_CODE, CST_CODE, START_DATE, "
+        "END_DATE, NBR_BRACKETS, PRICE1, BRACKET_ID1, USERID) VALUES (";
+    const std::string rows[] = {
+        item +
+            "9003, 'ACME', 'CASEWALK-1', 'Case Walk', 1, 1, 'EA', '3', 1, 1, 'N', 'Y', 'N', "
+            "'1/1 EA', 'ADMIN')",
+        item +
+            "9004, 'ACME', 'CASEWALK-2', 'Case Walk', 1, 1, 'EA', '4', 1, 1, 'N', 'Y', 'N', "
+            "'1/1 EA', 'ADMIN')",
+        price + "9001, 'ACME', '', 'CASEWALK-1', '', 79686, 0, 1, 10, '1-9', 'ADMIN')",
+        price + "9002, 'ACME', '', 'casewalk-1', '', 80539, 0, 1, 20, '1-9', 'ADMIN')",
+        price + "9003, 'ACME', '', 'CASEWALK-2', '', 79686, 0, 1, 30, '1-9', 'ADMIN')",
+        price + "9004, 'acme', '', 'CASEWALK-2', '', 108998, 0, 1, 40, '1-9', 'ADMIN')",
+    };
+    for (const std::string& r : rows) ASSERT_TRUE((*c)->Execute(r).ok()) << r;
+  }
+  const fs::path here = fs::current_path();
+  testing::Catalog first;
+  for (int ahead : {kItemsAhead, 1, 2, 7}) {
+    SCOPED_TRACE("items ahead " + std::to_string(ahead));
+    fs::create_directories(here / std::to_string(ahead));
+    fs::current_path(here / std::to_string(ahead));
+    run_steps(conn, nullptr, ahead);
+    {
+      data::RecordFile<PRD::Record> prd(PRD::Decl());
+      ASSERT_TRUE(prd.open().ok());
+      struct Priced {
+        const char* code;
+        const char* price1;
+      } priced[] = {{"CHKBRST-10", "42.5"}, {"CASEWALK-1", "0"}, {"CASEWALK-2", "0"}};
+      for (const Priced& p : priced) {
+        prd.rec().MANUFAC = "ACME FOODS";
+        prd.rec().PROD_CODE = p.code;
+        ASSERT_TRUE(prd.get(PRD::BY_MAN_PRO).ok()) << p.code;
+        EXPECT_EQ(prd.rec().PRICE1.get().Normalized().ToString(), p.price1) << p.code;
+      }
+      prd.close();
+    }
+    testing::Catalog c = testing::catalog();
+    fs::current_path(here);
+    if (first.empty()) {
+      first = c;
+      EXPECT_GT(first["PRODUCT"].size(), 100u);
+    } else {
+      EXPECT_EQ(c, first);
+    }
+  }
 }
 
 // The same back office read from SQLite and from PostgreSQL gives the same catalog.
