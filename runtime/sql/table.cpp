@@ -264,9 +264,11 @@ Status SqlTable::SetKey(std::string_view key, int equal) {
   return Status();
 }
 
-// One arm per slot, each one index seek on the held columns, tagged with its slot; the outer
-// order keeps the slots apart and each slot's rows in the key's order. Slots beyond the
-// positions given repeat the last position and their rows are skipped when read.
+// The positions as a table of values joined to the table on the held columns: for each
+// position one index seek. The order keeps the slots apart and each slot's rows in the key's
+// order. Slots beyond the positions given repeat the last position and their rows are skipped
+// when read. (A UNION ALL of one select per position does the same, but SQLite merges its
+// parts one into the next, which cost more than the seeks.)
 Status SqlTable::SetKeys(std::string_view key, int equal,
                          std::span<const std::vector<Value>> positions, int slots, bool forward) {
   if (!is_open()) return NotOpen();
@@ -290,21 +292,25 @@ Status SqlTable::SetKeys(std::string_view key, int equal,
   batch_open_ = false;
   KeyOrder(k);
   SqlConnection& c = *conn_;
-  std::string where;
+  std::string text = "WITH tdx_positions(tdx_slot";
+  for (int i = 0; i < equal; ++i) text += ", tdx_k" + std::to_string(i);
+  text += ") AS (VALUES ";
+  for (int g = 0; g < slots; ++g) {
+    text += (g ? ", (" : "(") + std::to_string(g);
+    for (int i = 0; i < equal; ++i) text += ", ?";
+    text += ")";
+  }
+  text += ") SELECT tdx_slot, " + select_list_ + " FROM tdx_positions JOIN " + decl_->table;
   for (int i = 0; i < equal; ++i) {
-    where += (i ? " AND " : " WHERE ") + KeyExpr(kd, order_[static_cast<size_t>(i)]) + " = ?";
+    text += (i ? " AND " : " ON ") + KeyExpr(kd, order_[static_cast<size_t>(i)]) + " = tdx_k" +
+            std::to_string(i);
   }
   // Like a keyed read's range, the order's other columns never match a NULL.
   for (size_t i = static_cast<size_t>(equal); i < order_.size(); ++i) {
-    where +=
+    text +=
         " AND " + c.QuoteIdentifier(actual_names_[static_cast<size_t>(order_[i])]) + " IS NOT NULL";
   }
-  std::string text = "SELECT * FROM (";
-  for (int g = 0; g < slots; ++g) {
-    text += (g ? " UNION ALL SELECT " : "SELECT ") + std::to_string(g) + " AS tdx_slot, " +
-            select_list_ + " FROM " + decl_->table + where;
-  }
-  text += ") tdx_rows ORDER BY tdx_slot";
+  text += " ORDER BY tdx_slot";
   for (size_t i = static_cast<size_t>(equal); i < order_.size(); ++i) {
     text += ", " + KeyExpr(kd, order_[i]) + (forward ? " ASC" : " DESC");
   }
