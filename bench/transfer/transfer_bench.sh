@@ -11,14 +11,16 @@
 # generated back office between runs.
 #
 # "Rows" are the back-office rows a run reads whole: Principal, Customer, Items, Pr_Ct and
-# Cst_Item (the price lookups read Prices by key on top). Each line gives the wall time, rows per
-# second over those rows, and the peak resident memory of the process:
+# Cst_Item (step 3 reads the prices of its items on top, one statement per block of items).
+# Each line gives the wall time, rows per second over those rows, and the peak resident memory
+# of the process:
 #   gvtdconv first run   from empty catalog files;
 #   gvtdconv second run  the same back office again: everything looked up, steps 1-3 add nothing;
 #   sqlite3 copy         the same five tables copied into one new SQLite file in one
 #                        transaction, into tables that carry as many NOCASE indexes as the
 #                        catalog and cross-reference files those rows become (created before the
 #                        rows go in, as the catalog's are).
+# The last line gives each run's wall time as a multiple of the copy's.
 set -euo pipefail
 gvtdconv=$(readlink -f "$1")
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -33,13 +35,15 @@ fi
 rows=$(sqlite3 GRANVEL.DB "select (select count(*) from Principal)+(select count(*) from Customer)
   +(select count(*) from Items)+(select count(*) from Pr_Ct)+(select count(*) from Cst_Item)")
 prices=$(sqlite3 GRANVEL.DB "select count(*) from Prices")
-echo "back office: $rows rows read whole, $prices prices looked up by key"
+echo "back office: $rows rows read whole, $prices prices read for the items"
 
-# Runs a command; prints "T s, R rows/s, peak M MB" (a failing command ends the benchmark).
+# Runs a command; prints "T s, R rows/s, peak M MB" (a failing command ends the benchmark) and
+# keeps T in seconds.txt.
 measure() {
   local out
   /usr/bin/time -o time.txt -f '%e %M' "$@" >/dev/null 2>&1
   out=$(tail -1 time.txt)
+  echo "${out% *}" > seconds.txt
   awk -v n="$rows" -v t="${out% *}" -v m="${out#* }" \
     'BEGIN { printf "%7.2f s, %8.0f rows/s, peak %6.1f MB\n", t, n / t, m / 1024 }'
 }
@@ -48,7 +52,9 @@ rm -f ./*.DAT ./*.tps ./*-journal
 printf 'press &Ok\n' > first.txt
 printf 'press &Ok\nanswer Yes\n' > second.txt
 echo "gvtdconv first run:  $(TDX_SCRIPT=first.txt TDX_OUT=transcript1.txt measure "$gvtdconv")"
+first=$(cat seconds.txt)
 echo "gvtdconv second run: $(TDX_SCRIPT=second.txt TDX_OUT=transcript2.txt measure "$gvtdconv")"
+second=$(cat seconds.txt)
 products=$(sqlite3 PRODUCT.DAT "select count(*) from data")
 echo "  ($products products written)"
 
@@ -84,3 +90,5 @@ COMMIT;
 SQL
 rm -f copy.db
 echo "sqlite3 copy:        $(measure sqlite3 copy.db '.read copy.sql')"
+awk -v a="$first" -v b="$second" -v c="$(cat seconds.txt)" \
+  'BEGIN { printf "first run %.1fx the copy, second run %.1fx\n", a / c, b / c }'
