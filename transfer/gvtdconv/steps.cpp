@@ -100,7 +100,6 @@ Status TransferSteps::Batch::finish() {
   if (!s.ok()) return steps_.write_failed(*this, s);  // the group was rolled back
   open_ = false;
   rows_ = 0;
-  steps_.remembered_.clear();
   steps_.written_ = steps_.counter_;
   for (const auto& [field, n] : steps_.unfit_pending_) steps_.unfit_[field] += n;
   steps_.unfit_pending_.clear();
@@ -111,7 +110,6 @@ void TransferSteps::Batch::abandon() {
   if (open_) (void)store::rollback();
   open_ = false;
   rows_ = 0;
-  steps_.remembered_.clear();
   steps_.unfit_pending_.clear();
   if (steps_.counter_ != steps_.written_) {
     steps_.counter_ = steps_.written_;
@@ -160,31 +158,6 @@ Status TransferSteps::lookup(Batch& batch, store::KeyedFile& file, int key, bool
   if (s.ok() || s.code() == store::kRecordNotFound) return Status::Ok();
   end_run(batch, 35, file.decl().label, describe(s));
   return s;
-}
-
-Status TransferSteps::remembered_lookup(Batch& batch, store::KeyedFile& file, int key,
-                                        bool* found) {
-  const store::FileDecl& d = file.decl();
-  if (!d.memos.empty()) return lookup(batch, file, key, found);
-  std::string id = d.label;
-  id += static_cast<char>(key);
-  for (int c : d.keys[static_cast<size_t>(key)].components) {
-    const store::FieldDecl& field = d.fields[static_cast<size_t>(c)];
-    id.append(reinterpret_cast<const char*>(file.record()) + field.offset, field.size);
-  }
-  auto it = remembered_.find(id);
-  if (it != remembered_.end()) {
-    *found = !it->second.empty();
-    if (*found) std::memcpy(file.record(), it->second.data(), it->second.size());
-    return Status::Ok();
-  }
-  Status s = lookup(batch, file, key, found);
-  if (!s.ok()) return s;
-  remembered_.emplace(
-      std::move(id),
-      *found ? std::string(reinterpret_cast<const char*>(file.record()), file.record_size())
-             : std::string());
-  return Status::Ok();
 }
 
 void TransferSteps::tally(const std::string& field) { ++unfit_pending_[field]; }
@@ -404,7 +377,7 @@ Status TransferSteps::items_to_products() {
     Status r = lookup(batch, f_.itmprod, IPR::BYPRNCODECODE, &found);
     if (!r.ok() || found) return r;  // transferred before
     pmf.PRICODE = it.PRIN_CODE.raw();
-    r = remembered_lookup(batch, f_.prinmfr, PMF::BYPRICODE, &found);
+    r = lookup(batch, f_.prinmfr, PMF::BYPRICODE, &found);
     if (!r.ok() || !found) return r;  // its principal was not transferred
     bool priced = false;
     r = find_price(&priced);
@@ -552,10 +525,10 @@ Status TransferSteps::relations_to_mfrdist() {
   return each_row(t, batch, [&]() -> Status {
     bool found = false;
     pmf.PRICODE = raw(prn);
-    Status r = remembered_lookup(batch, f_.prinmfr, PMF::BYPRICODE, &found);
+    Status r = lookup(batch, f_.prinmfr, PMF::BYPRICODE, &found);
     if (!r.ok() || !found) return r;
     cds.CSTCODE = raw(cst);
-    r = remembered_lookup(batch, f_.cusdist, CDS::BYCSTCODE, &found);
+    r = lookup(batch, f_.cusdist, CDS::BYCSTCODE, &found);
     if (!r.ok() || !found) return r;
     f_.mfrdist.clear();
     mdx.MANUF_NAME = pmf.MFRNAME.raw();
@@ -582,10 +555,10 @@ Status TransferSteps::customer_items_to_mdprods() {
   return each_row(t, batch, [&]() -> Status {
     bool found = false;
     pmf.PRICODE = raw(prn);
-    Status r = remembered_lookup(batch, f_.prinmfr, PMF::BYPRICODE, &found);
+    Status r = lookup(batch, f_.prinmfr, PMF::BYPRICODE, &found);
     if (!r.ok() || !found) return r;
     cds.CSTCODE = raw(cst);
-    r = remembered_lookup(batch, f_.cusdist, CDS::BYCSTCODE, &found);
+    r = lookup(batch, f_.cusdist, CDS::BYCSTCODE, &found);
     if (!r.ok() || !found) return r;
     ipr.PRNCODE = raw(prn);
     ipr.ITMCODE = raw(itm);

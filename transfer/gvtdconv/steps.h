@@ -47,7 +47,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -145,10 +144,6 @@ class TransferSteps {
   Status party_row(Batch& batch, sql::SqlTable& t, Xref x, store::KeyedFile& catalog, Fill fill);
   // Gets a cross reference by key: *found tells; an error other than "not found" ends the run.
   Status lookup(Batch& batch, store::KeyedFile& file, int key, bool* found);
-  // The same for a file the step only reads: answered from memory when the group in progress
-  // has looked the same key up before (its transaction keeps other stations from changing the
-  // file, so the answer still holds); forgotten when the group ends.
-  Status remembered_lookup(Batch& batch, store::KeyedFile& file, int key, bool* found);
 
   void count();
   void show_count();
@@ -189,9 +184,6 @@ class TransferSteps {
   };
 
   TransferFiles& f_;
-  // remembered_lookup()'s answers of the group in progress, by file, key and key value: the
-  // record's bytes, empty when there was none.
-  std::unordered_map<std::string, std::string> remembered_;
   PriceColumns price_cols_;
   int items_ahead_ = kItemsAhead;
   std::vector<ItemAhead> ahead_;
