@@ -178,7 +178,7 @@ bool HostFrontend::output_dialog(ui::OutputChoice* choice) {
 
 ui::PreviewAnswer HostFrontend::preview(const ui::PreviewRequest& req) {
   wipe_progress();
-  if (!interactive_ || !req.folder.empty() || req.pages.empty()) return inner_.preview(req);
+  if (!interactive_ || !req.folder.empty() || req.page_count <= 0) return inner_.preview(req);
   // The page images go when the report ends: a person gets a copy that lasts the run.
   if (preview_dir_.empty()) {
     std::error_code ec;
@@ -190,7 +190,9 @@ ui::PreviewAnswer HostFrontend::preview(const ui::PreviewRequest& req) {
   fs::path pdf = fs::path(preview_dir_) / (FileStem(req.title) + ".pdf");
   for (int n = 2; fs::exists(pdf); ++n)
     pdf = fs::path(preview_dir_) / (FileStem(req.title) + "-" + std::to_string(n) + ".pdf");
-  if (report::page_images_to_pdf(req.pages, pdf.string()).ok()) kept.folder = preview_dir_;
+  const Status written = req.source ? report::pages_to_pdf(*req.source, pdf.string())
+                                    : report::page_images_to_pdf(req.pages, pdf.string());
+  if (written.ok()) kept.folder = preview_dir_;
   return inner_.preview(kept);
 }
 

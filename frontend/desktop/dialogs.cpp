@@ -373,8 +373,7 @@ PreviewDialog::PreviewDialog(const ui::PreviewRequest& req, QWidget* parent)
   connect(first, &QPushButton::clicked, this, [this] { show_page(0); });
   connect(prev, &QPushButton::clicked, this, [this] { show_page(page_ - 1); });
   connect(next, &QPushButton::clicked, this, [this] { show_page(page_ + 1); });
-  connect(last, &QPushButton::clicked, this,
-          [this] { show_page(static_cast<int>(req_.pages.size()) - 1); });
+  connect(last, &QPushButton::clicked, this, [this] { show_page(req_.page_count - 1); });
   connect(zoom_, &QComboBox::currentIndexChanged, this, [this](int i) {
     int z = zoom_->itemData(i).toInt();
     if (z == kZoomPageWidth)
@@ -394,7 +393,7 @@ PreviewDialog::PreviewDialog(const ui::PreviewRequest& req, QWidget* parent)
     auto* s = new QShortcut(keys, this);
     connect(s, &QShortcut::activated, this, fn);
   };
-  int n = static_cast<int>(req_.pages.size());
+  int n = req_.page_count;
   shortcut(QKeySequence(Qt::Key_PageDown), [this] { show_page(page_ + 1); });
   shortcut(QKeySequence(Qt::Key_PageUp), [this] { show_page(page_ - 1); });
   shortcut(QKeySequence(Qt::Key_Home), [this] { show_page(0); });
@@ -410,7 +409,8 @@ QPixmap PreviewDialog::render(int index) {
   auto key = std::make_pair(index, zoom_percent_);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   QPixmap pix;
-  auto page = report::read_wmf_file(req_.pages[static_cast<size_t>(index)]);
+  const size_t i = static_cast<size_t>(index);
+  auto page = req_.source ? req_.source->page(i) : report::read_wmf_file(req_.pages[i]);
   if (page.ok()) {
     sizes_[index] = QSize(page->width, page->height);
     QString file = tmp_->filePath(QString("p%1-%2.png").arg(index).arg(zoom_percent_));
@@ -432,7 +432,7 @@ QSize PreviewDialog::page_size_at_100() const {
 }
 
 void PreviewDialog::show_page(int index) {
-  int n = static_cast<int>(req_.pages.size());
+  int n = req_.page_count;
   if (n == 0) {
     page_label_->setText(tr("No pages"));
     return;

@@ -73,8 +73,18 @@ Result<std::vector<uint32_t>> PdfDocument::add_images_from_file(std::string_view
   if (!page.ok()) {
     return Status(kPdfBadImage, std::string(file) + ": " + page.status().text());
   }
-  images_.push_back(std::move(*page));
+  images_.push_back({std::move(*page), nullptr, 0});
   return std::vector<uint32_t>{static_cast<uint32_t>(images_.size())};
+}
+
+Result<uint32_t> PdfDocument::add_image_from_source(const report::PageSource& pages, size_t i,
+                                                    report::Rect* size) {
+  if (i >= pages.size()) return Status(kPdfBadImage, "no page " + std::to_string(i + 1));
+  auto page = pages.page(i);
+  if (!page.ok()) return Status(kPdfBadImage, page.status().text());
+  if (size) *size = {0, 0, page->width, page->height};
+  images_.push_back({report::Page(), &pages, i});
+  return static_cast<uint32_t>(images_.size());
 }
 
 Status PdfDocument::begin_page(int64_t width, int64_t height) {
@@ -124,7 +134,16 @@ Status PdfDocument::write(std::string_view file) {
     out.width = round_units(to_units(ps.width));
     out.height = round_units(to_units(ps.height));
     for (const Placed& p : ps.images) {
-      const report::Page& img = images_[p.id - 1];
+      const Image& image = images_[p.id - 1];
+      Result<report::Page> read = report::Page();
+      if (image.source) {
+        read = image.source->page(image.index);
+        if (!read.ok()) {
+          (void)(*doc)->close();
+          return fail(read.status().text());
+        }
+      }
+      const report::Page& img = image.source ? *read : image.page;
       const double sx = img.width > 0 ? to_units(p.w) / img.width : 1.0;
       const double sy = img.height > 0 ? to_units(p.h) / img.height : 1.0;
       place_items(img, to_units(p.x), to_units(p.y), sx, sy, &out.items);

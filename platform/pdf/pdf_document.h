@@ -20,7 +20,11 @@
 // that does not exist) leaves no partial file under the target's name and says why.
 // File names are the system's Windows-style names (runtime/path/path.h maps them).
 //
-// One thread at a time; not copyable. Memory grows with the pages added (their display lists).
+// Pages of a PageSource (a report run's page queue) are images too: add_image_from_source() reads
+// the page to check it and keeps only where it is; write() reads it again. So memory stays flat
+// for those; page image files are held as display lists from add to write.
+//
+// One thread at a time; not copyable. A source must outlive the document's write().
 #pragma once
 
 #include <cstdint>
@@ -30,6 +34,7 @@
 
 #include "runtime/base/status.h"
 #include "runtime/report/page.h"
+#include "runtime/report/page_source.h"
 
 namespace tdx::platform {
 
@@ -51,6 +56,9 @@ class PdfDocument {
 
   // Loads the images of one page image file; a page image holds one. Their identifiers.
   Result<std::vector<uint32_t>> add_images_from_file(std::string_view file);
+  // Page i of `pages` as an image; its size in page units (thousandths of an inch) in `size`.
+  Result<uint32_t> add_image_from_source(const report::PageSource& pages, size_t i,
+                                         report::Rect* size = nullptr);
   // Starts a page of width x height thousandths of a point. Refused (kPdfBadPage) when either
   // is not above 0 or a page is open.
   Status begin_page(int64_t width, int64_t height);
@@ -73,7 +81,12 @@ class PdfDocument {
     std::vector<Placed> images;
   };
   std::string info_[6];
-  std::vector<report::Page> images_;  // identifier = index + 1
+  struct Image {
+    report::Page page;                           // a page image file's display list
+    const report::PageSource* source = nullptr;  // or page `index` of this source
+    size_t index = 0;
+  };
+  std::vector<Image> images_;  // identifier = index + 1
   std::vector<PageSpec> pages_;
   bool page_open_ = false;
 };

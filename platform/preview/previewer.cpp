@@ -9,7 +9,6 @@
 #include "platform/temp/temp_files.h"
 #include "runtime/path/path.h"
 #include "runtime/report/render.h"
-#include "runtime/report/wmf.h"
 #include "runtime/ui/frontend.h"
 
 namespace tdx::platform {
@@ -40,31 +39,7 @@ std::string claim_name(const fs::path& folder, const std::string& stem) {
   return {};
 }
 
-// Whether a page image is wider than tall (its placeable header's box); false when unreadable.
-bool landscape_page(const std::string& file) {
-  uint8_t head[22];
-  FILE* f = std::fopen(file.c_str(), "rb");
-  if (f == nullptr) return false;
-  const size_t n = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  auto h = report::read_placeable_header(head, n);
-  return h.ok() && h->right - h->left > h->bottom - h->top;
-}
-
 }  // namespace
-
-std::vector<std::string> copy_order(const std::vector<std::string>& pages, int copies,
-                                    bool collate) {
-  if (copies < 1) copies = 1;
-  std::vector<std::string> out;
-  out.reserve(pages.size() * copies);
-  if (collate) {
-    for (int c = 0; c < copies; ++c) out.insert(out.end(), pages.begin(), pages.end());
-  } else {
-    for (const std::string& p : pages) out.insert(out.end(), copies, p);
-  }
-  return out;
-}
 
 Previewer::Previewer(Printer* printer, PreviewSettings settings)
     : printer_(printer), settings_(std::move(settings)) {}
@@ -77,24 +52,24 @@ int Previewer::SUPPORTED(PrinterProperty property) const {
   return 0;
 }
 
-int Previewer::PRINTPREVIEW(const std::vector<std::string>& pages, const std::string& title) {
+int Previewer::PRINTPREVIEW(const report::PageSource& pages, const std::string& title) {
   last_preview_file_.clear();
   ui::PreviewRequest req;
   req.title = title;
-  req.pages = pages;
+  req.source = &pages;
   req.page_count = static_cast<int>(pages.size());
   if (!settings_.output_dir.empty() && !pages.empty()) {
     auto dir = map_path(settings_.output_dir);
     std::error_code ec;
     if (dir.ok() && (fs::create_directories(*dir, ec), !ec)) {
       std::string pdf = claim_name(*dir, file_stem(title));
-      if (!pdf.empty() && report::page_images_to_pdf(pages, pdf).ok()) {
+      if (!pdf.empty() && report::pages_to_pdf(pages, pdf).ok()) {
         last_preview_file_ = pdf;
         req.folder = settings_.output_dir;
         if (settings_.png) {
           const std::string base = pdf.substr(0, pdf.size() - 4);
           for (size_t i = 0; i < pages.size(); ++i) {
-            auto page = report::read_wmf_file(pages[i]);
+            auto page = pages.page(i);
             if (!page.ok()) continue;
             char suffix[32];
             std::snprintf(suffix, sizeof suffix, "-p%03zu.png", i + 1);
@@ -116,7 +91,7 @@ void Previewer::HANDLECOPIES(int copies, bool collate) {
 
 Status Previewer::ASSGNPGOFPG(report::PageQueue& queue) { return queue.assign_page_of_pages(); }
 
-Status Previewer::flush(const std::vector<std::string>& pages, const std::string& title) {
+Status Previewer::flush(const report::PageSource& pages, const std::string& title) {
   const int copies = copies_;
   const bool collate = collate_;
   copies_ = 1;
@@ -124,19 +99,21 @@ Status Previewer::flush(const std::vector<std::string>& pages, const std::string
   if (pages.empty()) return Status();
   if (!printer_) return Status(kNoPrinter, "No printer is set up: nothing was printed.");
   const bool printer_copies = printer_->supports_copies();
-  const std::vector<std::string> order =
-      printer_copies ? pages : copy_order(pages, copies, collate);
+  std::vector<size_t> once(pages.size());
+  for (size_t i = 0; i < once.size(); ++i) once[i] = i;
+  const std::vector<size_t> order = printer_copies ? once : copy_order(once, copies, collate);
   auto claimed = claim_temp_file("tdxprint", ".pdf");
   if (!claimed.ok()) return claimed.status();
   const std::string pdf = *claimed;
-  Status s = report::page_images_to_pdf(order, pdf);
+  Status s = report::pages_to_pdf(pages, pdf, &order);
+  auto first = s.ok() ? pages.page(0) : Result<report::Page>(s);
   if (s.ok()) {
     PrintJob job;
     job.pdf_path = pdf;
     job.copies = printer_copies ? copies : 1;
     job.collate = collate;
     job.title = title;
-    job.landscape = landscape_page(pages.front());
+    job.landscape = first.ok() && first->width > first->height;
     s = printer_->Print(job);
   }
   std::error_code ec;

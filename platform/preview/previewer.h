@@ -1,4 +1,4 @@
-// Previewer: shows a report's queued page images and prints them, the four operations a report
+// Previewer: shows a report's queued pages and prints them, the four operations a report
 // run relies on, over our page queue, printer and frontend:
 //
 //   SUPPORTED(Copies)    1 when the printer in use makes copies itself, else 0 (also with no
@@ -13,8 +13,9 @@
 //                        with the copy count, a printer that does not gets the pages repeated in
 //                        that order with one copy;
 //   ASSGNPGOFPG(queue)   fills the page-count fields of every queued page (page x of y).
+// The pages come from a PageSource: the run's page queue (its spool), or page image files.
 // flush() sends the pages to the printer as one job with the report's title (a landscape job when
-// the first page image is wider than tall), tells the frontend
+// the first page is wider than tall), tells the frontend
 // about the job, and sets the copies back to 1. Without a printer it prints nothing and says so.
 //
 // One Previewer per report run, on the windows' thread. The printer is not owned.
@@ -33,8 +34,18 @@ namespace tdx::platform {
 enum class PrinterProperty { Copies };
 
 // The pages in the order they are printed for `copies` copies, collated or not.
-std::vector<std::string> copy_order(const std::vector<std::string>& pages, int copies,
-                                    bool collate);
+template <class T>
+std::vector<T> copy_order(const std::vector<T>& pages, int copies, bool collate) {
+  if (copies < 1) copies = 1;
+  std::vector<T> out;
+  out.reserve(pages.size() * copies);
+  if (collate) {
+    for (int c = 0; c < copies; ++c) out.insert(out.end(), pages.begin(), pages.end());
+  } else {
+    for (const T& p : pages) out.insert(out.end(), copies, p);
+  }
+  return out;
+}
 
 class Previewer {
  public:
@@ -44,10 +55,16 @@ class Previewer {
   Previewer& operator=(const Previewer&) = delete;
 
   int SUPPORTED(PrinterProperty property) const;
-  int PRINTPREVIEW(const std::vector<std::string>& pages, const std::string& title);
+  int PRINTPREVIEW(const report::PageSource& pages, const std::string& title);
+  int PRINTPREVIEW(const std::vector<std::string>& files, const std::string& title) {
+    return PRINTPREVIEW(report::PageImageFiles(files), title);
+  }
   void HANDLECOPIES(int copies, bool collate);
   Status ASSGNPGOFPG(report::PageQueue& queue);
-  Status flush(const std::vector<std::string>& pages, const std::string& title);
+  Status flush(const report::PageSource& pages, const std::string& title);
+  Status flush(const std::vector<std::string>& files, const std::string& title) {
+    return flush(report::PageImageFiles(files), title);
+  }
 
   int copies() const { return copies_; }
   bool collate() const { return collate_; }

@@ -56,8 +56,8 @@ void PreviewRouting::end_run(RunState& st) {
       }
       ui::PreviewRequest req;
       req.title = title_of(st);
-      req.pages = st.pages->files();
-      req.page_count = static_cast<int>(req.pages.size());
+      req.source = st.pages;
+      req.page_count = static_cast<int>(st.pages->size());
       const bool printed = ui::preview(req) == ui::PreviewAnswer::Print;
       core::GlobalResponse = printed ? core::kResponseCompleted : 0;
       if (printed) print_pages(st);

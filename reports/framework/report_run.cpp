@@ -69,7 +69,8 @@ int32_t ReportRun::run() {
   st_ = RunState();
   st_.response = core::kResponseCancelled;
   st_.page_folder = new_page_folder();
-  pages_ = std::make_unique<report::PageQueue>(report::folder_namer(st_.page_folder));
+  pages_ = std::make_unique<report::PageQueue>(
+      st_.page_folder.empty() ? std::string() : st_.page_folder + "/" + kPageSpoolName);
   st_.pages = pages_.get();
   st_.initial_dir = current_dir_short();
   if (!routing_) {

@@ -83,6 +83,8 @@ inline constexpr int kRecordOutOfRange = 1;  // stop reading
 inline constexpr int kRecordFiltered = 2;    // skip it and read on
 
 inline constexpr int kRecordsPerCycle = 25;
+// The run's pages, in its page folder (report::PageQueue); deleted when the run ends.
+inline constexpr const char* kPageSpoolName = "pages.spool";
 
 // Binds main-module globals under their text names ("Glo:BID_ID") in the current frame of bound
 // names, for a filter text (a report's bind_names()). The first error, naming the global.
@@ -112,7 +114,7 @@ struct RunState {
   std::string job_title;  // default job title when the layout has none
   int32_t run_date = 0, run_time = 0;
   long timer_events = 0;    // timer events served so far (for tests and diagnostics)
-  std::string page_folder;  // where the page images of this run are written
+  std::string page_folder;  // where the page spool of this run is written
 
   report::PageQueue* pages = nullptr;  // the run's page queue (owned by the run)
   report::Report* report = nullptr;    // the open report, or null

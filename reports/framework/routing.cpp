@@ -78,7 +78,7 @@ void ReportRouting::prepare(RunState& st) {
   (void)st;
   aborted_ = false;
   queued_ = false;
-  pdf_pages_.clear();
+  pdf_pages_ = false;
   pdf_written_.clear();
   auto p = platform::OpenPrinter(platform::read_printer_settings());
   if (p.ok()) {
@@ -107,6 +107,12 @@ Status ReportRouting::open_report(RunState& st, report::Report& rpt) {
   if (collate_) rpt.set_copies(1);
 
   const bool email = options_.output_dialog && GLO::EmailReport != 0;
+  // The run's own folder (made when the run started) holds its page spool; none when the
+  // temporary folder refused it.
+  if (st.page_folder.empty()) return Status(store::kAccessDenied, "no folder for the pages");
+  std::error_code ec;
+  fs::create_directories(st.page_folder, ec);
+  if (ec) return Status(ec.value(), "page folder " + st.page_folder + ": " + ec.message());
   // 7. Fax runs start their job.
   if (options_.output_dialog && FAX::FaxYes != 0) {
     fax_ = std::make_unique<FaxJob>(FAXHEAD::file, FAXHEAD::Used);
@@ -122,20 +128,14 @@ Status ReportRouting::open_report(RunState& st, report::Report& rpt) {
     GLO::FaxID = fax_->id();
     auto namer = fax_->namer();
     FaxJob* job = fax_.get();
-    st.pages->set_namer([namer, job](int page) -> Result<std::string> {
+    st.pages->set_image_namer([namer, job](int page) -> Result<std::string> {
       auto name = namer(page);
       GLO::FaxPages = static_cast<uint8_t>(job->pages_named());
       return name;
     });
   } else if (email) {
     email_pages_ = std::make_unique<EmailPages>(temp_dir(), clock_now());
-    st.pages->set_namer(email_pages_->namer());
-  } else {
-    // The run's own folder (made when the run started); none when the temporary folder refused it.
-    if (st.page_folder.empty()) return Status(store::kAccessDenied, "no folder for the pages");
-    std::error_code ec;
-    fs::create_directories(st.page_folder, ec);
-    if (ec) return Status(ec.value(), "page folder " + st.page_folder + ": " + ec.message());
+    st.pages->set_image_namer(email_pages_->namer());
   }
 
   // 8. Where the pages go.
@@ -182,21 +182,21 @@ Status ReportRouting::fill_fax_header(const report::Report& rpt) {
 
 void ReportRouting::preview_pages(RunState& st) {
   if (st.report) (void)st.report->end_page();
-  if (wants_pdf()) pdf_pages_ = st.pages->files();
+  if (wants_pdf()) pdf_pages_ = true;
   if (st.pages->empty()) {
     nothing_to_show(st, true);
     return;
   }
   if (st.report) st.report->set_copies(static_cast<int>(st.saved_copies));
   if (options_.page_of_pages) (void)previewer_->ASSGNPGOFPG(*st.pages);
-  const int answer = previewer_->PRINTPREVIEW(st.pages->files(), title_of(st));
+  const int answer = previewer_->PRINTPREVIEW(*st.pages, title_of(st));
   core::GlobalResponse = answer;
   if (answer == 1) {
     const int copies = st.report ? st.report->copies() : 1;
     st.saved_printer_copies = printer_ ? printer_->copies() : 1;
     if (printer_) printer_->set_copies(copies);
     previewer_->HANDLECOPIES(copies, collate_);
-    print_status(previewer_->flush(st.pages->files(), title_of(st)));
+    print_status(previewer_->flush(*st.pages, title_of(st)));
     if (printer_) printer_->set_copies(st.saved_printer_copies);
   }
   st.response = core::GlobalResponse;
@@ -204,7 +204,7 @@ void ReportRouting::preview_pages(RunState& st) {
 
 void ReportRouting::print_queued(RunState& st) {
   if (st.report) (void)st.report->end_page();
-  if (wants_pdf()) pdf_pages_ = st.pages->files();
+  if (wants_pdf()) pdf_pages_ = true;
   if (st.pages->empty()) {
     nothing_to_show(st, false);
     return;
@@ -214,7 +214,7 @@ void ReportRouting::print_queued(RunState& st) {
   const int copies = st.report ? st.report->copies() : 1;
   if (printer_) printer_->set_copies(copies);
   previewer_->HANDLECOPIES(collate_ ? static_cast<int>(st.saved_copies) : copies, collate_);
-  print_status(previewer_->flush(st.pages->files(), title_of(st)));
+  print_status(previewer_->flush(*st.pages, title_of(st)));
 }
 
 void ReportRouting::end_run(RunState& st) {
@@ -251,7 +251,7 @@ void ReportRouting::end_run(RunState& st) {
     // included, before the fax server or the PDF takes them.
     if (st.report) (void)st.report->end_page();
     if (options_.page_of_pages) (void)previewer_->ASSGNPGOFPG(*st.pages);
-    if (wants_pdf()) pdf_pages_ = st.pages->files();
+    if (wants_pdf()) pdf_pages_ = true;
   } else {
     // Fax or e-mail only, and nothing selected: said as the print path says it.
     nothing_to_show(st, false);
@@ -264,7 +264,7 @@ bool ReportRouting::wants_pdf() const {
 }
 
 void ReportRouting::pdf_and_email(RunState& st) {
-  if (!wants_pdf() || pdf_pages_.empty()) return;
+  if (!wants_pdf() || !pdf_pages_ || !st.pages || st.pages->empty()) return;
   if (st.response == core::kResponseCancelled) {
     if (ui::message(kCreatePdfText, kCreatePdfCaption, ui::Icon::Question, "&Yes|&No", 2) != 1) {
       return;
@@ -283,7 +283,7 @@ void ReportRouting::pdf_and_email(RunState& st) {
   writer.set_creator(kPdfCreator);
   writer.set_keywords(kPdfKeywords);
   writer.set_run(false);
-  const int generated = writer.generate(pdf_pages_, true);
+  const int generated = writer.generate(*st.pages, true);
   const std::string file = writer.FILENAME;
   const Status written = writer.status();
   const bool complete = generated == 1 && writer.written() && written.ok();
@@ -340,7 +340,7 @@ void ReportRouting::finish(RunState& st) {
     if (!direct_file_.empty()) fs::remove(direct_file_, ec);
     direct_file_.clear();
   }
-  // The page images are written on the page queue's own thread: all of them are on disk now.
+  // The pages are written on the page queue's own thread: all of them are on disk now.
   if (st.pages) (void)st.pages->finish();
   if (fax_) {
     FaxRunEnd end;
@@ -348,10 +348,9 @@ void ReportRouting::finish(RunState& st) {
     end.preview_asked = st.preview && !st.cut_short;
     (void)fax_->finish(end);
     fax_.reset();
-  } else if (st.pages) {
-    // Pages nobody keeps: the previewed, printed and e-mailed ones.
-    (void)st.pages->remove_files();
   }
+  // The spool goes; the fax page files stay for the fax server.
+  if (st.pages) (void)st.pages->remove_files();
   if (email_pages_) {
     email_pages_->remove_files();
     email_pages_.reset();

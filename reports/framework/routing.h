@@ -16,7 +16,11 @@
 //                 fax-only runs, and the PDF and e-mail step with its "Create PDF?" question
 //                 (a PDF file asked for alone is written where the user said, and not mailed);
 //   finish        completes or deletes the fax job, sends a direct print job, deletes the page
-//                 files that nobody keeps (fax pages stay for the fax server).
+//                 spool and the e-mail page files (fax pages stay for the fax server).
+//
+// The queued pages live in the run's page spool (report::PageQueue); the previewer, the printer
+// and the PDF writer read them from there. Page image files are written only for the outside
+// readers: the fax server's page files and the e-mail page files.
 //
 // The output globals of the main module say what was chosen (Glo:PreviewYes, FAX:PrintYes,
 // FAX:FaxYes, GLO:EmailReport, GLO:PDFReport, GLO:PDFFile, GLO:EmailTo, FAX:ToName, ...); the
@@ -104,7 +108,7 @@ class ReportRouting : public OutputRouting {
   bool aborted_ = false;
   std::unique_ptr<FaxJob> fax_;
   std::unique_ptr<EmailPages> email_pages_;
-  std::vector<std::string> pdf_pages_;  // the pages handed to the PDF writer
+  bool pdf_pages_ = false;  // the queued pages were handed to the PDF writer
   std::unique_ptr<report::DocumentWriter> direct_;
   std::string direct_file_;
   std::string pdf_written_;

@@ -121,10 +121,51 @@ void PdfWriter::reset() {
   DONEINIT = 0;
 }
 
-int PdfWriter::generate(const std::vector<std::string>& pages, bool show_status) {
+int PdfWriter::generate(const std::vector<std::string>& files, bool show_status) {
+  return run(
+      files.size(),
+      [&](size_t n, platform::PdfDocument& doc, std::vector<std::string>& left_out) {
+        const std::string file = trim(files[n]);
+        auto size = pdf_page_size_of_file(file);
+        auto ids = doc.add_images_from_file(file);
+        if (!size.ok() || !ids.ok()) {
+          left_out.push_back(file);
+          return;
+        }
+        for (uint32_t id : *ids) {
+          if (!doc.begin_page(size->width, size->height).ok()) {
+            left_out.push_back(file);
+            continue;
+          }
+          (void)doc.place_image(id, 0, 0, size->width, size->height);
+          (void)doc.end_page();
+        }
+      },
+      show_status);
+}
+
+int PdfWriter::generate(const report::PageSource& pages, bool show_status) {
+  return run(
+      pages.size(),
+      [&](size_t n, platform::PdfDocument& doc, std::vector<std::string>& left_out) {
+        report::Rect box;
+        auto id = doc.add_image_from_source(pages, n, &box);
+        // Our pages are in thousandths of an inch.
+        const PdfPageSize size = pdf_page_size(0, 0, box.w, box.h, 1000);
+        if (!id.ok() || !doc.begin_page(size.width, size.height).ok()) {
+          left_out.push_back("page " + std::to_string(n + 1));
+          return;
+        }
+        (void)doc.place_image(*id, 0, 0, size.width, size.height);
+        (void)doc.end_page();
+      },
+      show_status);
+}
+
+int PdfWriter::run(size_t count, const AddPage& add, bool show_status) {
   written_ = false;
   pages_written_ = 0;
-  if (pages.empty()) {
+  if (count == 0) {
     status_ = Status(kPdfNoPages, "There are no pages to write.");
     return done(0);
   }
@@ -137,23 +178,7 @@ int PdfWriter::generate(const std::vector<std::string>& pages, bool show_status)
   doc.set_info(platform::PdfInfo::Producer, kPdfProducer);
 
   std::vector<std::string> left_out;
-  auto process = [&](size_t n) {
-    const std::string file = trim(pages[n]);
-    auto size = pdf_page_size_of_file(file);
-    auto ids = doc.add_images_from_file(file);
-    if (!size.ok() || !ids.ok()) {
-      left_out.push_back(file);
-      return;
-    }
-    for (uint32_t id : *ids) {
-      if (!doc.begin_page(size->width, size->height).ok()) {
-        left_out.push_back(file);
-        continue;
-      }
-      (void)doc.place_image(id, 0, 0, size->width, size->height);
-      (void)doc.end_page();
-    }
-  };
+  auto process = [&](size_t n) { add(n, doc, left_out); };
 
   auto write = [&]() {
     if (FILENAME.empty()) {
@@ -183,17 +208,17 @@ int PdfWriter::generate(const std::vector<std::string>& pages, bool show_status)
     const int saved_timer = active ? active->timer() : 0;
     if (active) active->set_timer(0);
     PdfStatusWindow status;
-    status.open(static_cast<int>(pages.size()));
+    status.open(static_cast<int>(count));
     size_t next = 0;
     ui::Event ev;
     while (status.window().accept(ev)) {
       if (ev.kind == ui::EventKind::Timer) {
-        if (next < pages.size()) {
+        if (next < count) {
           process(next);
           ++next;
           status.show_page(static_cast<int>(next));
         }
-        if (next >= pages.size()) break;
+        if (next >= count) break;
       } else if (ev.is(ui::EventKind::Accepted, kPdfCancel)) {
         int answer =
             ui::message(kPdfCancelText, kPdfCancelCaption, ui::Icon::Question, "&Yes|&No", 2);
@@ -204,7 +229,7 @@ int PdfWriter::generate(const std::vector<std::string>& pages, bool show_status)
       }
     }
     // A frontend that failed ends the loop early: that run is not complete either.
-    if (!cancelled && next < pages.size()) cancelled = true;
+    if (!cancelled && next < count) cancelled = true;
     if (!cancelled) {
       status.window().set_text(kPdfStatusText, kPdfWriting);
       write();
@@ -212,7 +237,7 @@ int PdfWriter::generate(const std::vector<std::string>& pages, bool show_status)
     status.window().close();
     if (active) active->set_timer(saved_timer);
   } else {
-    for (size_t n = 0; n < pages.size(); ++n) process(n);
+    for (size_t n = 0; n < count; ++n) process(n);
     write();
   }
   if (cancelled) {

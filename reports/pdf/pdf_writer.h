@@ -1,13 +1,14 @@
-// PdfWriter: turns a report's page images into one PDF file, a page per image, each page the
-// size of its image with the image drawn over it as vectors. Created by a report procedure for
-// one PDF run and used in this order:
+// PdfWriter: turns a report's pages into one PDF file, a page per page image, each page the
+// size of its image with the image drawn over it as vectors. The pages come from the run's page
+// queue (its spool, each page at its own size) or from a list of page image files. Created by a
+// report procedure for one PDF run and used in this order:
 //
 //   PdfWriter w;
 //   w.setup(GLO::PDFFile, "");    // FILENAME from the name rules below; DONEINIT = 1
 //   w.set_paper(0);               // every page takes its size from its own image
 //   w.set_author(company); ... w.set_keywords("Tendix Report");   // document information
 //   w.set_run(false);             // the writer never opens the finished file
-//   w.generate(pages, true);      // with the status window
+//   w.generate(*st.pages, true);  // the run's page queue, with the status window
 //   w.reset();
 //
 // File name rules (setup): a blank name writes nothing. Otherwise the name, left-justified and
@@ -42,11 +43,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/base/status.h"
+#include "runtime/report/page_source.h"
+
+namespace tdx::platform {
+class PdfDocument;
+}
 
 namespace tdx::reports {
 
@@ -107,7 +114,9 @@ class PdfWriter {
   int set_run(bool run);
   // 1 when the pages were processed and the write was made, 0 when the queue was empty or the
   // user cancelled (see status() for a failed write).
-  int generate(const std::vector<std::string>& pages, bool show_status);
+  int generate(const report::PageSource& pages, bool show_status);
+  // The same from page image files (sizes from their headers; a file left out is named).
+  int generate(const std::vector<std::string>& files, bool show_status);
   void reset();
 
   int last_result() const { return last_result_; }
@@ -119,6 +128,10 @@ class PdfWriter {
 
  private:
   int done(int result) { return last_result_ = result; }
+  // Page n (0-based) into the document; on failure its name goes into `left_out`.
+  using AddPage =
+      std::function<void(size_t n, platform::PdfDocument& doc, std::vector<std::string>& left_out)>;
+  int run(size_t count, const AddPage& add, bool show_status);
 
   int last_result_ = 0;
   Status status_;

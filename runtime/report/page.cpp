@@ -44,6 +44,13 @@ FaceName::FaceName(std::string_view name) {
   index_ = static_cast<uint16_t>(n);
 }
 
+bool FaceName::from_index(uint16_t index, FaceName* out) {
+  if (index >= kMaxFaceNames) return false;
+  if (face_names().names[index].load(std::memory_order_acquire) == nullptr) return false;
+  out->index_ = index;
+  return true;
+}
+
 const std::string& FaceName::str() const {
   return *face_names().names[index_].load(std::memory_order_acquire);
 }

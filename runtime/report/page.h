@@ -31,6 +31,9 @@ class FaceName {
   FaceName(const std::string& name) : FaceName(std::string_view(name)) {}  // NOLINT
   const std::string& str() const;
   uint16_t index() const { return index_; }
+  // The name held at `index` of the table, when the table has one there (a spool of pages keeps
+  // faces by index).
+  static bool from_index(uint16_t index, FaceName* out);
   bool operator==(const FaceName&) const = default;
 
  private:

@@ -11,7 +11,6 @@
 #include "runtime/report/fonts.h"
 #include "runtime/report/pdf_out.h"
 #include "runtime/report/rowfile.h"
-#include "runtime/report/wmf.h"
 #include "runtime/text/cp1252.h"
 
 namespace tdx::report {
@@ -245,16 +244,22 @@ Status render_png(const Page& page, double dpi, std::string_view file) {
   return Status();
 }
 
-Status page_images_to_pdf(const std::vector<std::string>& images, std::string_view pdf_file) {
+Status pages_to_pdf(const PageSource& pages, std::string_view pdf_file,
+                    const std::vector<size_t>* order) {
   auto doc = DocumentWriter::Create(pdf_file, DocumentKind::Pdf);
   if (!doc.ok()) return doc.status();
-  for (const std::string& f : images) {
-    auto page = read_wmf_file(f);
+  const size_t n = order ? order->size() : pages.size();
+  for (size_t k = 0; k < n; ++k) {
+    auto page = pages.page(order ? (*order)[k] : k);
     if (!page.ok()) return page.status();
     Status s = (*doc)->add_page(*page);
     if (!s.ok()) return s;
   }
   return (*doc)->close();
+}
+
+Status page_images_to_pdf(const std::vector<std::string>& images, std::string_view pdf_file) {
+  return pages_to_pdf(PageImageFiles(images), pdf_file);
 }
 
 }  // namespace tdx::report

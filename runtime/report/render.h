@@ -16,6 +16,7 @@
 #include "runtime/base/status.h"
 #include "runtime/report/engine.h"
 #include "runtime/report/page.h"
+#include "runtime/report/page_source.h"
 #include "runtime/report/pdf_out.h"
 
 namespace tdx::report {
@@ -51,7 +52,12 @@ class DocumentWriter : public PageSink {
 // Writes one page as a PNG at `dpi` dots per inch (previews).
 Status render_png(const Page& page, double dpi, std::string_view file);
 
-// Turns a list of page image files into one PDF, a page per image, each of its own size.
+// Writes pages into one PDF, each page of its own size: every page in order, or the pages
+// `order` names (indexes into `pages`, repeats allowed: copies). A page that cannot be read
+// fails the whole file.
+Status pages_to_pdf(const PageSource& pages, std::string_view pdf_file,
+                    const std::vector<size_t>* order = nullptr);
+// The same from a list of page image files.
 Status page_images_to_pdf(const std::vector<std::string>& images, std::string_view pdf_file);
 
 }  // namespace tdx::report

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "runtime/base/status.h"
+#include "runtime/report/page_source.h"
 #include "runtime/ui/event.h"
 #include "runtime/ui/message_box.h"
 
@@ -110,7 +111,9 @@ struct OutputChoice {
 // A preview of finished pages; the answer is print or close.
 struct PreviewRequest {
   std::string title;
-  std::vector<std::string> pages;  // page image files, in order
+  // The pages: a source (the run's page queue), or, without one, page image files in order.
+  const report::PageSource* source = nullptr;
+  std::vector<std::string> pages;
   int page_count = 0;
   std::string folder;  // where the pages were written for the user to see, if anywhere
 };

@@ -935,7 +935,9 @@ bool ScriptedFrontend::output_dialog(OutputChoice* choice) {
 
 PreviewAnswer ScriptedFrontend::preview(const PreviewRequest& req) {
   std::string where = req.folder;
-  if (where.empty() && !req.pages.empty()) {
+  if (where.empty() && req.source) {
+    where = req.source->folder();
+  } else if (where.empty() && !req.pages.empty()) {
     size_t slash = req.pages.front().find_last_of("/\\");
     where = slash == std::string::npos ? "." : req.pages.front().substr(0, slash);
   }

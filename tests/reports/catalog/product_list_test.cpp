@@ -113,18 +113,19 @@ int occurrences(const std::string& text, const std::string& what) {
   return testing::Count(text, what);
 }
 
-// The report routing, keeping a copy of each page image before the run deletes them.
+// The report routing, keeping each page as a page image before the run deletes its pages.
 class KeepPages : public ReportRouting {
  public:
   void finish(RunState& st) override {
     fs::remove_all("pages");
     fs::create_directories("pages");
     if (st.pages) {
-      int n = 0;
-      for (const std::string& f : st.pages->files()) {
+      for (size_t i = 0; i < st.pages->size(); ++i) {
         char name[32];
-        std::snprintf(name, sizeof name, "pages/%03d.wmf", ++n);
-        fs::copy_file(f, name);
+        std::snprintf(name, sizeof name, "pages/%03zu.wmf", i + 1);
+        auto page = st.pages->page(i);
+        ASSERT_TRUE(page.ok()) << page.status().ToString();
+        ASSERT_TRUE(report::write_wmf_file(*page, name).ok());
       }
     }
     ReportRouting::finish(st);

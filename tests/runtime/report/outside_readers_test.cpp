@@ -35,6 +35,9 @@ std::string run(const std::string& cmd, int* rc) {
   return out;
 }
 
+// The page image of page i (0-based), as folder_namer(".") names it.
+std::string image_file(size_t i) { return *folder_namer(".")(static_cast<int>(i) + 1); }
+
 std::string slurp(const std::string& f) {
   std::ifstream in(f, std::ios::binary);
   std::stringstream ss;
@@ -85,7 +88,8 @@ TEST(OutsideReaders, LibwmfReadsEveryPageImageAndFindsItsTexts) {
   v.text("DESC", "");
   v.number("PRICE", 0);
   auto r = must_open(must_parse(kLayout), v);
-  PageQueue q(folder_namer("."));
+  PageQueue q("pages.spool");
+  q.set_image_namer(folder_namer("."));
   r->set_sink(&q);
   for (int i = 0; i < 40; ++i) {
     v.text("CODE", "P" + std::to_string(1000 + i));
@@ -98,11 +102,11 @@ TEST(OutsideReaders, LibwmfReadsEveryPageImageAndFindsItsTexts) {
   int code_seen = 0;
   for (size_t i = 0; i < q.size(); ++i) {
     int rc;
-    std::string svg_file = q.file(i) + ".svg";
-    std::string out = run("wmf2svg -o " + svg_file + " " + q.file(i), &rc);
+    std::string svg_file = image_file(i) + ".svg";
+    std::string out = run("wmf2svg -o " + svg_file + " " + image_file(i), &rc);
     ASSERT_EQ(rc, 0) << out;
     std::string svg = slurp(svg_file);
-    EXPECT_NE(svg.find("Dez Iridovo Vevedu"), std::string::npos) << q.file(i);
+    EXPECT_NE(svg.find("Dez Iridovo Vevedu"), std::string::npos) << image_file(i);
     EXPECT_NE(svg.find("Page:"), std::string::npos);
     EXPECT_NE(svg.find(">" + std::to_string(i + 1) + "<"), std::string::npos) << "page number";
     EXPECT_NE(svg.find("<image"), std::string::npos) << "signature bitmap";
@@ -120,7 +124,8 @@ TEST(OutsideReaders, PdfHasEveryTextAndPassesQpdf) {
   v.text("DESC", "");
   v.number("PRICE", 0);
   auto r = must_open(must_parse(kLayout), v);
-  PageQueue q(folder_namer("."));
+  PageQueue q("pages.spool");
+  q.set_image_namer(folder_namer("."));
   r->set_sink(&q);
   std::vector<std::string> want;
   for (int i = 0; i < 30; ++i) {
@@ -131,7 +136,7 @@ TEST(OutsideReaders, PdfHasEveryTextAndPassesQpdf) {
     ASSERT_TRUE(r->print("?DETAIL").ok());
   }
   ASSERT_TRUE(r->close().ok());
-  ASSERT_TRUE(page_images_to_pdf(q.files(), "out.pdf").ok());
+  ASSERT_TRUE(pages_to_pdf(q, "out.pdf").ok());
   int rc;
   std::string out = run("qpdf --check out.pdf", &rc);
   EXPECT_EQ(rc, 0) << out;
@@ -151,7 +156,7 @@ TEST(OutsideReaders, PdfHasEveryTextAndPassesQpdf) {
   EXPECT_EQ(out.find(" no  "), std::string::npos) << "every font embedded:\n" << out;
 
   // A preview PNG of the first page at 50 dpi: 550 x 425 pixels.
-  auto first = read_wmf_file(q.file(0));
+  auto first = q.page(0);
   ASSERT_TRUE(first.ok());
   ASSERT_TRUE(render_png(*first, 50, "page1.png").ok());
   std::string png = slurp("page1.png");

@@ -1,6 +1,7 @@
 // Report engine: layout parsing, filling and pagination on small layouts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "runtime/report/page_queue.h"
@@ -866,29 +867,35 @@ band ?ROW height=600
 )");
   Vars v;
   auto r = must_open(l, v);
-  PageQueue q(folder_namer("."));
+  // The count is in the spooled pages and in the page images written for an outside reader.
+  PageQueue q("pages.spool");
+  const PageNamer images = folder_namer(".");
+  q.set_image_namer(images);
   r->set_sink(&q);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(r->print("?ROW").ok());
   ASSERT_TRUE(r->close().ok());
   ASSERT_EQ(q.size(), 3u);
-  auto before = read_wmf_file(q.file(0));
+  auto before = q.page(0);
   ASSERT_TRUE(before.ok());
   EXPECT_FALSE(find_text(*before, "3"));
   ASSERT_TRUE(q.assign_page_of_pages().ok());
   for (size_t i = 0; i < q.size(); ++i) {
-    auto page = read_wmf_file(q.file(i));
-    ASSERT_TRUE(page.ok()) << page.status().ToString();
-    EXPECT_TRUE(find_text(*page, std::to_string(i + 1)));
-    const TextRun* total = nullptr;  // the last "3" of the page: the count, written last
-    for (auto* t : texts(*page))
-      if (t->text == "3") total = t;
-    ASSERT_TRUE(total) << i;
-    EXPECT_EQ(total->x + text_width(total->font, "3"), 500 + 6000 + 400);
+    for (bool image : {false, true}) {
+      auto page = image ? read_wmf_file(*images(static_cast<int>(i) + 1)) : q.page(i);
+      ASSERT_TRUE(page.ok()) << page.status().ToString();
+      EXPECT_TRUE(find_text(*page, std::to_string(i + 1)));
+      const TextRun* total = nullptr;  // the last "3" of the page: the count, written last
+      for (auto* t : texts(*page))
+        if (t->text == "3") total = t;
+      ASSERT_TRUE(total) << i << " " << image;
+      EXPECT_EQ(total->x + text_width(total->font, "3"), 500 + 6000 + 400);
+    }
   }
   ASSERT_TRUE(q.remove_files().ok());
+  EXPECT_FALSE(std::filesystem::exists("pages.spool"));
 }
 
-// Page images are written on the queue's own thread: more pages than wait at once all land, in
+// Pages are spooled on the queue's own thread: more pages than wait at once all land, in
 // order, and a page that cannot be written fails the run (close), never passes as written.
 TEST(PageQueue, EveryPageIsWrittenAndAFailedWriteIsReported) {
   Layout l = must_parse(R"(
@@ -908,7 +915,7 @@ band ?ROW height=1000
   for (const Case& c : cases) {
     Vars v;
     auto r = must_open(l, v);
-    PageQueue q(folder_namer(c.folder));
+    PageQueue q(std::string(c.folder) + "/pages.spool");
     r->set_sink(&q);
     Status s;
     for (int i = 0; i < c.pages && s.ok(); ++i) s = r->print("?ROW");
@@ -917,9 +924,9 @@ band ?ROW height=1000
     if (!c.ok) continue;
     ASSERT_EQ(q.size(), static_cast<size_t>(c.pages));
     for (size_t i = 0; i < q.size(); ++i) {
-      auto page = read_wmf_file(q.file(i));
-      ASSERT_TRUE(page.ok()) << q.file(i);
-      EXPECT_TRUE(find_text(*page, std::to_string(i + 1))) << q.file(i);
+      auto page = q.page(i);
+      ASSERT_TRUE(page.ok()) << i << ": " << page.status().ToString();
+      EXPECT_TRUE(find_text(*page, std::to_string(i + 1))) << i;
     }
     ASSERT_TRUE(q.remove_files().ok());
   }
