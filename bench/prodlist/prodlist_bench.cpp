@@ -1,7 +1,7 @@
 // Product list benchmark: the detail and the summary variant of the product list over a large
 // catalog, the whole report run (view through the brand/code key, group breaks, bands, the
 // progress window's timer batches through the scripted frontend), each measured in a process of
-// its own: records to the page images (the run's page queue), and records straight to one PDF
+// its own: records to the page spool (the run's page queue), and records straight to one PDF
 // (our writer); then ReportLab drawing the same pages (every text, line and box of our pages)
 // from a dump it streams, its drawing time apart from Python's start-up and the dump's parsing.
 // Prints seconds, records/s, pages/s and peak memory of each, beside the 2,500 records/s that 25
@@ -33,7 +33,6 @@
 #include "reports/framework/output_routing.h"
 #include "runtime/path/path.h"
 #include "runtime/report/render.h"
-#include "runtime/report/wmf.h"
 #include "runtime/store/transaction.h"
 #include "runtime/text/cp1252.h"
 #include "runtime/ui/scripted_frontend.h"
@@ -92,12 +91,38 @@ int write_catalog(long want) {
   return 0;
 }
 
-// Where a run's pages go: the run's page queue (page images written on the queue's own thread),
-// or straight into one PDF.
+// Our pages as the display-list dump reportlab_pages.py draws.
+Status dump_pages(const report::PageSource& pages, const std::string& file) {
+  std::ofstream out(file);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    auto page = pages.page(i);
+    if (!page.ok()) return page.status();
+    out << "P " << page->width << ' ' << page->height << '\n';
+    for (const report::PageItem& item : page->items) {
+      if (auto t = std::get_if<report::TextRun>(&item)) {
+        out << "T " << t->x << ' ' << t->y << ' ' << t->font.height << ' ' << t->font.bold << ' '
+            << t->font.italic << ' ' << cp1252_to_utf8(t->text) << '\n';
+      } else if (auto l = std::get_if<report::LineItem>(&item)) {
+        out << "L " << l->x1 << ' ' << l->y1 << ' ' << l->x2 << ' ' << l->y2 << ' ' << l->width
+            << '\n';
+      } else if (auto b = std::get_if<report::BoxItem>(&item)) {
+        out << "B " << b->r.x << ' ' << b->r.y << ' ' << b->r.w << ' ' << b->r.h << ' ' << b->width
+            << '\n';
+      }
+    }
+  }
+  return out ? Status::Ok() : Status(1, "cannot write " + file);
+}
+
+// Where a run's pages go: the run's page queue (its spool written on the queue's own thread),
+// or straight into one PDF. The queued pages are dumped for ReportLab (not timed) when `dump` is
+// set, after the peak memory of the run is taken.
 class BenchRouting : public reports::OutputRouting {
  public:
   std::string pdf;  // set: pages straight into this PDF
-  std::vector<std::string> pages;
+  std::string dump;
+  long pages = 0;
+  long peak_kb = 0;
   double seconds = 0;  // from the start of the run to the last page written
   Clock::time_point start;
   Status status;
@@ -124,37 +149,23 @@ class BenchRouting : public reports::OutputRouting {
       Status s = doc_->close();
       if (status.ok()) status = s;
     } else {
-      pages = st.pages->files();  // waits for the page-image thread
+      Status s = st.pages->finish();  // waits for the spool's thread
+      if (status.ok()) status = s;
+      pages = static_cast<long>(st.pages->size());
     }
     seconds = seconds_since(start);
+    peak_kb = peak_rss_kb();
+    if (!dump.empty() && status.ok()) status = dump_pages(*st.pages, dump);
+  }
+  void finish(reports::RunState& st) override {
+    if (st.pages) (void)st.pages->remove_files();
+    std::error_code ec;
+    fs::remove(st.page_folder, ec);
   }
 
  private:
   std::unique_ptr<report::DocumentWriter> doc_;
 };
-
-// Our pages as the display-list dump reportlab_pages.py draws.
-Status dump_pages(const std::vector<std::string>& pages, const std::string& file) {
-  std::ofstream out(file);
-  for (const std::string& p : pages) {
-    auto page = report::read_wmf_file(p);
-    if (!page.ok()) return page.status();
-    out << "P " << page->width << ' ' << page->height << '\n';
-    for (const report::PageItem& item : page->items) {
-      if (auto t = std::get_if<report::TextRun>(&item)) {
-        out << "T " << t->x << ' ' << t->y << ' ' << t->font.height << ' ' << t->font.bold << ' '
-            << t->font.italic << ' ' << cp1252_to_utf8(t->text) << '\n';
-      } else if (auto l = std::get_if<report::LineItem>(&item)) {
-        out << "L " << l->x1 << ' ' << l->y1 << ' ' << l->x2 << ' ' << l->y2 << ' ' << l->width
-            << '\n';
-      } else if (auto b = std::get_if<report::BoxItem>(&item)) {
-        out << "B " << b->r.x << ' ' << b->r.y << ' ' << b->r.w << ' ' << b->r.h << ' ' << b->width
-            << '\n';
-      }
-    }
-  }
-  return out ? Status::Ok() : Status(1, "cannot write " + file);
-}
 
 // What one measured run gives back from its child process.
 struct Measured {
@@ -176,7 +187,7 @@ Measured in_child(Body body) {
   if (pid == 0) {
     close(fd[0]);
     Measured r = body();
-    r.peak_kb = peak_rss_kb();
+    if (r.peak_kb == 0) r.peak_kb = peak_rss_kb();  // the body's own when it took it
     (void)!write(fd[1], &r, sizeof r);
     _exit(r.ok ? 0 : 1);
   }
@@ -190,8 +201,8 @@ Measured in_child(Body body) {
 }
 
 // One run of the product list (every brand) with `detail` set; pages to the page queue, or into
-// `pdf` when given. Keeps the page images when `keep` is given (their names in it).
-Measured run_report(int detail, const std::string& pdf, std::vector<std::string>* keep) {
+// `pdf` when given. Dumps the queued pages into `dump` when given.
+Measured run_report(int detail, const std::string& pdf, const std::string& dump) {
   Measured m;
   core::ResetGlobals();
   Glo::Detail = static_cast<uint8_t>(detail);
@@ -200,6 +211,7 @@ Measured run_report(int detail, const std::string& pdf, std::vector<std::string>
   ui::ScopedFrontend scope(&fe);
   BenchRouting routing;
   routing.pdf = pdf;
+  routing.dump = dump;
   reports::catalog::ProductList report;
   report.set_routing(&routing);
   routing.start = Clock::now();
@@ -211,9 +223,9 @@ Measured run_report(int detail, const std::string& pdf, std::vector<std::string>
   }
   m.records = report.state().records_processed;
   m.seconds = routing.seconds;
-  m.pages = pdf.empty() ? static_cast<long>(routing.pages.size()) : routing.pages_done;
+  m.pages = pdf.empty() ? routing.pages : routing.pages_done;
   m.ok = true;
-  if (keep) *keep = routing.pages;
+  if (!dump.empty()) m.peak_kb = routing.peak_kb;
   return m;
 }
 
@@ -244,19 +256,11 @@ int main(int argc, char** argv) {
   for (int detail : {1, 0}) {
     const char* variant = detail ? "detail" : "summary";
     const std::string dump = (folder / (std::string(variant) + ".dump")).string();
-    // Records to the page images, then (not timed) the pages dumped for ReportLab.
-    const Measured spool = in_child([&] {
-      std::vector<std::string> pages;
-      Measured m = run_report(detail, "", &pages);
-      const long peak = peak_rss_kb();
-      if (m.ok) m.ok = dump_pages(pages, dump).ok();
-      for (const std::string& p : pages) fs::remove(p);
-      m.peak_kb = peak;
-      return m;
-    });
+    // Records to the page spool, then (not timed) the pages dumped for ReportLab.
+    const Measured spool = in_child([&] { return run_report(detail, "", dump); });
     // Records straight into one PDF.
     const std::string ours = (folder / ("ours-" + std::string(variant) + ".pdf")).string();
-    const Measured pdf = in_child([&] { return run_report(detail, ours, nullptr); });
+    const Measured pdf = in_child([&] { return run_report(detail, ours, ""); });
     if (!spool.ok || !pdf.ok) {
       std::fprintf(stderr, "%s: a run failed\n", variant);
       return 1;
@@ -287,7 +291,7 @@ int main(int argc, char** argv) {
       std::printf("%-46s %8.2f %12.0f %10.0f %9.1f\n", what, secs, records / secs, pages / secs,
                   peak_kb / 1024.0);
     };
-    row("ours: records to page images (spool)", spool.seconds, spool.records, spool.pages,
+    row("ours: records to the page spool", spool.seconds, spool.records, spool.pages,
         spool.peak_kb);
     row("ours: records straight to PDF", pdf.seconds, pdf.records, pdf.pages, pdf.peak_kb);
     if (rl_ok) {

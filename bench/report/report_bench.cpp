@@ -1,7 +1,7 @@
 // Report engine benchmark: fills N pages (default 10,000) of the product list's own layout
-// (reports/catalog/product_list.cpp) into page images, renders the page images into one PDF, and
-// has ReportLab draw the same pages for comparison. Prints pages/s for each stage and the peak
-// memory. The bands are printed by hand here, without the report run, so the figures are the
+// (reports/catalog/product_list.cpp) into the page queue (its spool), renders the pages into one
+// PDF, and has ReportLab draw the same pages for comparison. Prints pages/s for each stage and the
+// peak memory. The bands are printed by hand here, without the report run, so the figures are the
 // engine's alone.
 //   report_bench [pages]
 #include <chrono>
@@ -19,7 +19,6 @@
 #include "runtime/report/engine.h"
 #include "runtime/report/page_queue.h"
 #include "runtime/report/render.h"
-#include "runtime/report/wmf.h"
 #include "runtime/text/cp1252.h"
 
 using namespace tdx;
@@ -101,10 +100,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   Report& r = **report;
-  PageQueue queue(folder_namer(dir));
+  PageQueue queue(dir + "/pages.spool");
   r.set_sink(&queue);
 
-  // Stage 1: fill to page images.
+  // Stage 1: fill to the page spool.
   auto t1 = std::chrono::steady_clock::now();
   long records = 0;
   Status st;
@@ -133,14 +132,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fill: %s\n", st.ToString().c_str());
     return 1;
   }
+  st = queue.finish();  // the last pages are on disk
+  if (!st.ok()) {
+    std::fprintf(stderr, "spool: %s\n", st.ToString().c_str());
+    return 1;
+  }
   const double fill_s = seconds_since(t1);
   const int pages = static_cast<int>(queue.size());
   const long rss_fill = peak_rss_kb();
 
-  // Stage 2: page images -> one PDF.
+  // Stage 2: spooled pages -> one PDF.
   auto t2 = std::chrono::steady_clock::now();
   const std::string pdf = dir + "/report.pdf";
-  st = page_images_to_pdf(queue.files(), pdf);
+  st = pages_to_pdf(queue, pdf);
   if (!st.ok()) {
     std::fprintf(stderr, "pdf: %s\n", st.ToString().c_str());
     return 1;
@@ -154,8 +158,8 @@ int main(int argc, char** argv) {
   const std::string dump = dir + "/pages.txt";
   {
     std::ofstream out(dump);
-    for (const std::string& f : queue.files()) {
-      auto page = read_wmf_file(f);
+    for (size_t i = 0; i < queue.size(); ++i) {
+      auto page = queue.page(i);
       if (!page.ok()) return 1;
       out << "P " << page->width << ' ' << page->height << '\n';
       for (const PageItem& it : page->items) {
@@ -184,9 +188,9 @@ int main(int argc, char** argv) {
   }
 
   std::printf("records printed: %ld, pages: %d\n", records, pages);
-  std::printf("fill to page images: %.2f s = %.0f pages/s (peak RSS %ld KiB)\n", fill_s,
+  std::printf("fill to page spool:  %.2f s = %.0f pages/s (peak RSS %ld KiB)\n", fill_s,
               pages / fill_s, rss_fill);
-  std::printf("page images to PDF:  %.2f s = %.0f pages/s (peak RSS %ld KiB, PDF %ld bytes)\n",
+  std::printf("spooled pages to PDF: %.2f s = %.0f pages/s (peak RSS %ld KiB, PDF %ld bytes)\n",
               pdf_s, pages / pdf_s, rss_pdf, pdf_bytes);
   std::printf("%s\n", rl.c_str());
   std::string clean = "rm -rf " + dir;

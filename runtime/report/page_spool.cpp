@@ -392,9 +392,9 @@ Result<std::vector<Page>> decode_spool(const uint8_t* data, size_t size) {
   std::vector<Page> pages;
   uint64_t at = kSpoolHeaderSize;
   while (at < size) {
-    uint8_t kind;
-    const uint8_t* body;
-    size_t n;
+    uint8_t kind = 0;
+    const uint8_t* body = nullptr;
+    size_t n = 0;
     s = record_at(data, size, at, &kind, &body, &n);
     if (!s.ok()) return s;
     if (kind == kImageRecord) {
