@@ -219,17 +219,28 @@ void SpoolEncoder::header(std::string* out) const {
   put_u16(out, 0);
 }
 
+uint64_t SpoolEncoder::image(const Bytes& dib, uint64_t base, std::string* out) {
+  auto known = by_address_.find(dib.get());
+  if (known != by_address_.end()) return known->second;
+  const auto key = std::make_pair(checksum(dib->data(), dib->size()), dib->size());
+  for (auto [it, end] = by_content_.equal_range(key); it != end; ++it)
+    if (*it->second.first == *dib) return it->second.second;
+  const size_t at = begin_record(out, kImageRecord);
+  out->append(reinterpret_cast<const char*>(dib->data()), dib->size());
+  end_record(out, at);
+  by_address_.emplace(dib.get(), base + at);
+  by_content_.emplace(key, std::make_pair(dib, base + at));
+  return base + at;
+}
+
 uint64_t SpoolEncoder::page(const Page& page, uint64_t base, std::string* out) {
   // Bitmaps first: a page refers only to records before it.
+  std::vector<uint64_t> images;
   for (const PageItem& it : page.items) {
     auto* im = std::get_if<ImageItem>(&it);
-    if (!im || !im->dib || images_.count(im->dib.get())) continue;
-    const size_t at = begin_record(out, kImageRecord);
-    out->append(reinterpret_cast<const char*>(im->dib->data()), im->dib->size());
-    end_record(out, at);
-    images_.emplace(im->dib.get(), base + at);
-    kept_.push_back(im->dib);
+    if (im && im->dib) images.push_back(image(im->dib, base, out));
   }
+  size_t next_image = 0;
   const size_t at = begin_record(out, kPageRecord);
   put_int(out, page.width);
   put_int(out, page.height);
@@ -268,7 +279,7 @@ uint64_t SpoolEncoder::page(const Page& page, uint64_t base, std::string* out) {
     } else if (auto* im = std::get_if<ImageItem>(&it)) {
       out->push_back(static_cast<char>(kImage));
       put_int(out, im->r.x), put_int(out, im->r.y), put_int(out, im->r.w), put_int(out, im->r.h);
-      put_var(out, im->dib ? images_[im->dib.get()] + 1 : 0);
+      put_var(out, im->dib ? images[next_image++] + 1 : 0);
     }
   }
   end_record(out, at);

@@ -3,8 +3,9 @@
 //
 // SpoolWriter appends: the header when the file is created, then per page one record, and a
 // bitmap's bytes once, in a record of its own, the first time a page shows that bitmap (later
-// pages refer to that record; a bitmap is known by its shared bytes, as the engine shares a
-// picture printed on every page). append() gives the page record's offset.
+// pages refer to that record). A bitmap is known by its shared bytes, as the engine shares a
+// picture printed on every page, and else by its contents, so a picture loaded again is not
+// stored again. append() gives the page record's offset.
 //
 // SpoolReader reads a page at an offset. It trusts nothing in the file: a record that is cut
 // short, runs past the end, fails its checksum, names a face or a bitmap that is not there, or
@@ -48,8 +49,13 @@ class SpoolEncoder {
   uint64_t page(const Page& page, uint64_t base, std::string* out);
 
  private:
-  std::map<const std::vector<uint8_t>*, uint64_t> images_;
-  std::vector<std::shared_ptr<const std::vector<uint8_t>>> kept_;  // so no address is reused
+  using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+  // The offset of the bitmap's record; the record is added to `out` when it is new.
+  uint64_t image(const Bytes& dib, uint64_t base, std::string* out);
+  // The bitmaps stored, by the address of their bytes (kept, so no address is reused) and by
+  // their checksum and size.
+  std::map<const std::vector<uint8_t>*, uint64_t> by_address_;
+  std::multimap<std::pair<uint32_t, size_t>, std::pair<Bytes, uint64_t>> by_content_;
 };
 
 class SpoolWriter {

@@ -19,7 +19,7 @@ std::string spool(const std::vector<Page>& pages) {
   std::string out;
   SpoolEncoder enc;
   enc.header(&out);
-  for (const Page& p : pages) (void)enc.page(p, out.size(), &out);
+  for (const Page& p : pages) (void)enc.page(p, 0, &out);  // offsets within `out`
   return out;
 }
 

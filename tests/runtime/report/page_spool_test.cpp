@@ -61,6 +61,9 @@ std::vector<Page> sample_pages(std::shared_ptr<const std::vector<uint8_t>> logo)
   b.width = 11000, b.height = 8500;
   b.items.push_back(ImageItem{Rect{1000, 1000, 200, 200}, logo});
   b.items.push_back(ImageItem{Rect{-5, -5, 0, 0}, nullptr});
+  // The same picture loaded again: other bytes in memory, the same contents.
+  b.items.push_back(
+      ImageItem{Rect{0, 0, 10, 10}, std::make_shared<const std::vector<uint8_t>>(*logo)});
   Page edge;
   edge.width = INT_MAX, edge.height = INT_MIN;
   edge.items.push_back(LineItem{INT_MIN, INT_MAX, -1, 0, -10, 0xFFFFFFFF});
@@ -99,7 +102,8 @@ TEST_F(PageSpoolTest, PagesComeBackExactlyAndABitmapIsStoredOnce) {
     ASSERT_TRUE(offset.ok()) << offset.status().ToString();
     at.push_back(*offset);
   }
-  // The bitmap once, the long text once: nothing else of that size.
+  // The bitmap once (shown three times, loaded twice), the long text once: nothing else of that
+  // size.
   const std::string bytes = slurp();
   EXPECT_LT(bytes.size(), 50000u + 70000u + 1000u);
 
