@@ -596,6 +596,65 @@ TEST_F(RoutingTest, TemporaryFilesAreClaimedExclusively) {
   EXPECT_EQ(left, 0);
 }
 
+// The run's pages are spooled in its temporary folder and page images are made only for the
+// fax server and e-mail: when the run ends nothing of it is left in the temporary folder, and
+// only a fax run leaves page files (the fax server's, in its folder).
+TEST_F(RoutingTest, OnlyTheFaxServersPageFilesOutliveTheRun) {
+  SmtpServer smtp;
+  make_products(25);  // three pages
+  const std::string tmp = fs::absolute("tmp-left").string();
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  struct Case {
+    const char* what;
+    uint8_t fax, email, pdf, preview;
+    const char* script;
+    size_t fax_pages;
+  } cases[] = {
+      {"fax", 1, 0, 0, 0, "", 3},
+      {"fax after a preview", 1, 0, 0, 1, "preview close\nanswer Yes", 3},
+      {"e-mail", 0, 1, 0, 0, "", 0},
+      {"pdf file", 0, 0, 1, 0, "", 0},
+      {"preview", 0, 0, 0, 1, "preview close", 0},
+  };
+  for (const Case& c : cases) {
+    core::ResetGlobals();
+    FAX::AFEBase = "F:\\KQXFXSVR";
+    fs::remove_all("F/KQXFXSVR");
+    fs::create_directories("F/KQXFXSVR");
+    fax_server_job_file();
+    fs::remove_all(tmp);
+    fs::create_directories(tmp);
+    settings("[Mail]\nServer=127.0.0.1\nPort=" + std::to_string(smtp.port()) +
+             "\nFrom=reports@broker.example\n");
+    FAX::FaxYes = c.fax;
+    FAX::ToNumber = "5551234567";
+    GLO::EmailReport = c.email;
+    GLO::EmailTo = "buyer@example.com";
+    GLO::PDFReport = c.pdf;
+    GLO::PDFFile = ".\\left";
+    Glo::PreviewYes = c.preview;
+    Scripted user(c.script);
+    ReportRouting routing({true, "Item List", false});
+    OutputItemList r(&routing);
+    r.run();
+    EXPECT_TRUE(user.fe.finish().ok())
+        << c.what << user.fe.finish().ToString() << user.transcript();
+    EXPECT_EQ(fax_files().size(), c.fax_pages) << c.what;
+    if (c.email) EXPECT_TRUE(user.shows(": sent")) << user.transcript();
+    std::string left;
+    for (auto& e : fs::recursive_directory_iterator(tmp)) left += e.path().string() + " ";
+    EXPECT_EQ(left, "") << c.what;
+  }
+  if (old) {
+    setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  GLO::PDFReport = 0;
+}
+
 TEST_F(RoutingTest, TheEmailedPdfSaysWhatItIs) {
   make_products(12);
   COMPANY::rec().COMPANY = "M\xFCller Food Brokers";
