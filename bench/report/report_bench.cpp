@@ -4,6 +4,7 @@
 // peak memory. The bands are printed by hand here, without the report run, so the figures are the
 // engine's alone.
 //   report_bench [pages]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
   }
   const double fill_s = seconds_since(t1);
   const int pages = static_cast<int>(queue.size());
+  std::ifstream sf(queue.spool_file(), std::ios::binary | std::ios::ate);
+  const long spool_bytes = static_cast<long>(sf.tellg());
   const long rss_fill = peak_rss_kb();
 
   // Stage 2: spooled pages -> one PDF.
@@ -188,8 +191,10 @@ int main(int argc, char** argv) {
   }
 
   std::printf("records printed: %ld, pages: %d\n", records, pages);
-  std::printf("fill to page spool:  %.2f s = %.0f pages/s (peak RSS %ld KiB)\n", fill_s,
-              pages / fill_s, rss_fill);
+  std::printf(
+      "fill to page spool:  %.2f s = %.0f pages/s (peak RSS %ld KiB, spool %ld bytes = "
+      "%ld a page)\n",
+      fill_s, pages / fill_s, rss_fill, spool_bytes, spool_bytes / std::max(pages, 1));
   std::printf("spooled pages to PDF: %.2f s = %.0f pages/s (peak RSS %ld KiB, PDF %ld bytes)\n",
               pdf_s, pages / pdf_s, rss_pdf, pdf_bytes);
   std::printf("%s\n", rl.c_str());
