@@ -7,7 +7,9 @@
 // Prints seconds, records/s, pages/s and peak memory of each, beside the 2,500 records/s that 25
 // records per timer event of 1/100 s allow an interactive run. Memory flat in the page count:
 // compare the peaks of two sizes (10000 products: about 1,250 detail pages; 200000: 25,000).
-//   prodlist_bench [products] [folder]      default 100000 products, folder /tmp/prodlist-bench
+//   prodlist_bench [products] [folder] [spool]   default 100000 products, folder
+//                                                /tmp/prodlist-bench; "spool": the page-image
+//                                                runs alone (no PDF, no ReportLab)
 //
 // The catalog is the sample data set (scale 51: the small set and 50 generated brands of 20
 // products), each product repeated with a numbered code ("G0001-001/07") until the count is
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -45,6 +48,14 @@ namespace {
 
 double seconds_since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// Processor time of the calling thread: the fill's own cost, apart from the page-image thread
+// and from other work on a shared machine.
+double thread_cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 long peak_rss_kb() {
@@ -172,6 +183,7 @@ struct Measured {
   long records = 0;
   long pages = 0;
   double seconds = 0;
+  double fill_cpu = 0;  // processor seconds of the report's own thread (the fill)
   long peak_kb = 0;
   bool ok = false;
 };
@@ -215,7 +227,9 @@ Measured run_report(int detail, const std::string& pdf, const std::string& dump)
   reports::catalog::ProductList report;
   report.set_routing(&routing);
   routing.start = Clock::now();
+  const double cpu_start = thread_cpu_seconds();
   report.run();
+  m.fill_cpu = thread_cpu_seconds() - cpu_start;
   if (!fe.finish().ok() || !routing.status.ok()) {
     std::fprintf(stderr, "run: %s %s\n%s", fe.finish().ToString().c_str(),
                  routing.status.ToString().c_str(), fe.transcript().c_str());
@@ -234,6 +248,7 @@ Measured run_report(int detail, const std::string& pdf, const std::string& dump)
 int main(int argc, char** argv) {
   const long products = argc > 1 ? std::atol(argv[1]) : 100000;
   const fs::path folder = fs::absolute(argc > 2 ? argv[2] : "/tmp/prodlist-bench");
+  const bool spool_only = argc > 3 && std::string(argv[3]) == "spool";
   fs::remove_all(folder);
   fs::create_directories(folder);
   if (!change_dir(folder.string()).ok()) return 1;
@@ -257,7 +272,16 @@ int main(int argc, char** argv) {
     const char* variant = detail ? "detail" : "summary";
     const std::string dump = (folder / (std::string(variant) + ".dump")).string();
     // Records to the page spool, then (not timed) the pages dumped for ReportLab.
-    const Measured spool = in_child([&] { return run_report(detail, "", dump); });
+    const Measured spool = in_child([&] { return run_report(detail, "", spool_only ? "" : dump); });
+    if (spool_only) {
+      if (!spool.ok) return 1;
+      std::printf(
+          "%s: %ld records %ld pages %.2f s %.0f records/s peak %.1f MB; fill thread %.2f s cpu, "
+          "%.0f records/cpu-s\n",
+          variant, spool.records, spool.pages, spool.seconds, spool.records / spool.seconds,
+          spool.peak_kb / 1024.0, spool.fill_cpu, spool.records / spool.fill_cpu);
+      continue;
+    }
     // Records straight into one PDF.
     const std::string ours = (folder / ("ours-" + std::string(variant) + ".pdf")).string();
     const Measured pdf = in_child([&] { return run_report(detail, ours, ""); });
