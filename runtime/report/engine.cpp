@@ -369,7 +369,8 @@ struct Report::Impl {
   int pos = 0;  // absolute y where the next row starts
   bool row_open = false;
   int row_top = 0, row_right = 0;
-  std::vector<Rendered> pending;  // keep-with-next bands waiting for the next band
+  std::vector<Rendered> pending;       // keep-with-next bands waiting for the next band
+  std::vector<uint8_t> shown_scratch;  // render(): which controls of the section show
 
   const Layout& L() const { return owner->layout_; }
 
@@ -386,15 +387,17 @@ struct Report::Impl {
     return c.decl.hidden || (c.hidden_when && c.hidden_when->test());
   }
 
-  bool visible(const SectionState& s, const ControlState& c) const {
-    if (hidden_now(c)) return false;
-    int g = c.decl.group;
-    while (g >= 0) {
-      const ControlState& gc = s.controls[g];
-      if (hidden_now(gc)) return false;
-      g = gc.decl.group;
+  // Whether control `i` of `s` shows: neither it nor a group around it is hidden. `shown` holds
+  // what this print of the section has found so far (0 not yet, 1 shown, 2 hidden), so that a
+  // group's condition is tested once per print, not once for each of its members.
+  static bool visible(const SectionState& s, size_t i, std::vector<uint8_t>& shown) {
+    if (shown[i] == 0) {
+      const ControlState& c = s.controls[i];
+      const int g = c.decl.group;
+      const bool hidden = hidden_now(c) || (g >= 0 && !visible(s, static_cast<size_t>(g), shown));
+      shown[i] = hidden ? 2 : 1;
     }
-    return true;
+    return shown[i] == 1;
   }
 
   // A text control's text now: the first text whose condition holds, else its own.
@@ -425,8 +428,10 @@ struct Report::Impl {
     int grow_bottom = 0;
     const int cap = band ? d.max_height : kAuto;
     r.items.reserve(s.controls.size());
-    for (ControlState& c : s.controls) {
-      if (!visible(s, c)) continue;
+    shown_scratch.assign(s.controls.size(), 0);
+    for (size_t i = 0; i < s.controls.size(); ++i) {
+      if (!visible(s, i, shown_scratch)) continue;
+      ControlState& c = s.controls[i];
       const Control& k = c.decl;
       uint32_t color;
       FontSpec font = font_of(c, &color);
