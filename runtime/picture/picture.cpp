@@ -289,34 +289,49 @@ std::string Picture::format_number(const Value& v) const {
     mag = next;
   }
   for (int s = r.scale(); s > places_; --s) mag /= 10;  // Round() leaves no such digits
-  bool neg = r.negative() && mag != 0;
-  std::string digits = digits_of(mag);
-  if (digits.size() < static_cast<size_t>(places_) + 1) {
-    digits.insert(0, static_cast<size_t>(places_) + 1 - digits.size(), '0');
+  const bool neg = r.negative() && mag != 0;
+  // The digits, least significant first, at least places_ + 1 of them (a leading "0."). A
+  // 128-bit magnitude has at most 39 digits and places_ is at most 30.
+  char digits[48];
+  size_t n = 0;
+  while (mag > UINT64_MAX) {
+    digits[n++] = static_cast<char>('0' + static_cast<int>(mag % 10));
+    mag /= 10;
   }
-  std::string int_part = digits.substr(0, digits.size() - static_cast<size_t>(places_));
-  std::string frac = digits.substr(int_part.size());
-  if (fill_ == 0) {
-    std::string grouped;
-    for (size_t j = 0; j < int_part.size(); ++j) {
-      if (j > 0 && (int_part.size() - j) % 3 == 0) grouped += ',';
-      grouped += int_part[j];
-    }
-    int_part = grouped;
-  }
-  std::string prefix;
+  for (uint64_t m = static_cast<uint64_t>(mag); m != 0 || n == 0; m /= 10)
+    digits[n++] = static_cast<char>('0' + static_cast<int>(m % 10));
+  const size_t places = static_cast<size_t>(places_);
+  while (n < places + 1) digits[n++] = '0';
+  const size_t whole = n - places;
+  const size_t commas = fill_ == 0 ? (whole - 1) / 3 : 0;  // grouped by thousands
+  const size_t number = whole + commas + (places > 0 ? places + 1 : 0);
+  const size_t prefix = (currency_ ? 1 : 0) + (neg ? 1 : 0);
+  if (prefix + number > width) return overflow();
+  const size_t room = width - prefix - number;
+  // Laid out left to right: [blanks] prefix [fill] number.
+  std::string out(width, ' ');
+  const bool filled = fill_ == '0' || fill_ == '*';
+  size_t at = filled ? 0 : room;
   if (currency_first_) {
-    if (currency_) prefix += '$';
-    if (neg) prefix += '-';
+    if (currency_) out[at++] = '$';
+    if (neg) out[at++] = '-';
   } else {
-    if (neg) prefix += '-';
-    if (currency_) prefix += '$';
+    if (neg) out[at++] = '-';
+    if (currency_) out[at++] = '$';
   }
-  std::string number = int_part + (places_ > 0 ? "." + frac : std::string());
-  if (prefix.size() + number.size() > width) return overflow();
-  size_t room = width - prefix.size() - number.size();
-  if (fill_ == '0' || fill_ == '*') return prefix + std::string(room, fill_) + number;
-  return std::string(room, ' ') + prefix + number;
+  if (filled) {
+    for (size_t k = 0; k < room; ++k) out[at++] = fill_;
+  }
+  for (size_t k = 0; k < whole; ++k) {
+    const size_t left = whole - k;  // digits from here to the end of the whole part
+    if (k > 0 && fill_ == 0 && left % 3 == 0) out[at++] = ',';
+    out[at++] = digits[n - 1 - k];
+  }
+  if (places > 0) {
+    out[at++] = '.';
+    for (size_t k = places; k-- > 0;) out[at++] = digits[k];
+  }
+  return out;
 }
 
 std::string Picture::format_date(const Value& v) const {
