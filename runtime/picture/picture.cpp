@@ -276,6 +276,19 @@ std::string Picture::format(const Value& v) const {
   return std::string();
 }
 
+std::string Picture::format(const VarRef& r) const {
+  if (kind_ == PictureKind::String &&
+      (r.type == FieldType::String || r.type == FieldType::CString)) {
+    const char* p = static_cast<const char*>(r.ptr);
+    std::string_view t =
+        r.type == FieldType::String ? std::string_view(p, r.size) : cstring_view(p, r.size);
+    std::string s(static_cast<size_t>(width_), ' ');
+    t.copy(s.data(), s.size());
+    return s;
+  }
+  return format(r.get());
+}
+
 std::string Picture::format_number(const Value& v) const {
   const size_t width = static_cast<size_t>(width_);
   Decimal r = v.number().Round(places_);

@@ -99,6 +99,9 @@ class Picture {
 
   // The display form, Windows-1252 bytes (see the rules above).
   std::string format(const Value& v) const;
+  // The display form of a variable's current value: the text of format(r.get()), made straight
+  // from a text variable's bytes (reports format every field of every record this way).
+  std::string format(const VarRef& r) const;
   // The value of a typed entry: text for @s and patterns, a Decimal for numbers, the day number
   // or time value (as a Decimal) for dates and times. Error kRejected when it does not fit.
   Result<Value> deformat(std::string_view typed) const;

@@ -246,8 +246,14 @@ TextRun place_text_with(const FontMetrics& m, std::string text, const FontSpec& 
   t.y = box.y + font_ascent(m, font.height);
   if (shown.size() == text.size()) {
     t.text = std::move(text);
+  } else if (shown.size() <= std::string().capacity()) {
+    t.text.assign(shown);  // short enough to be held in the string itself
   } else {
-    t.text.assign(shown);
+    // Cut to the shown part where it is: no second copy of a long text.
+    const size_t lead = static_cast<size_t>(shown.data() - text.data());
+    text.resize(lead + shown.size());
+    text.erase(0, lead);
+    t.text = std::move(text);
   }
   t.width = nat;
   if (!auto_width && (x < box.x || x + nat > box.x + box.w)) {
@@ -280,6 +286,12 @@ struct ControlState {
   // layout opens.
   const Picture* picture = nullptr;
   Justify justify = Justify::Left;
+  // A text control without conditions: the items its last print placed (relative to its band)
+  // and the bottom it reached, valid until the control is changed.
+  std::vector<PageItem> placed;
+  int placed_bottom = 0;
+  bool placed_valid = false;
+  void changed() { placed_valid = false; }
 };
 
 struct SectionState {
@@ -415,11 +427,24 @@ struct Report::Impl {
 
   std::string field_text(const ControlState& c) const {
     if (c.builtin_pages) return std::string();  // filled in once the count is known
-    if (default_format) return c.picture ? c.picture->format(value_of(c)) : value_of(c).text();
+    if (default_format) {
+      if (c.picture && c.ref.valid() && !c.builtin_page) return c.picture->format(c.ref);
+      return c.picture ? c.picture->format(value_of(c)) : value_of(c).text();
+    }
     return formatter(value_of(c), c.decl.picture);
   }
 
   static Justify justify_of(const ControlState& c) { return c.justify; }
+
+  // A text control whose text has no conditions places the same items on every print until
+  // the caller changes it: they are kept from its first print.
+  static void keep_placed(ControlState& c, const std::vector<PageItem>& items, size_t first,
+                          int bottom) {
+    if (c.decl.kind != ControlKind::Text || !c.texts_when.empty()) return;
+    c.placed.assign(items.begin() + static_cast<std::ptrdiff_t>(first), items.end());
+    c.placed_bottom = bottom;
+    c.placed_valid = true;
+  }
 
   Rendered render(SectionState& s, bool band) {
     Rendered r;
@@ -438,7 +463,14 @@ struct Report::Impl {
       const FontMetrics& fm = font_metrics(font);
       switch (k.kind) {
         case ControlKind::Text:
+          if (c.placed_valid) {  // a fixed text: the items it gave last time
+            r.items.insert(r.items.end(), c.placed.begin(), c.placed.end());
+            content_bottom = std::max(content_bottom, c.placed_bottom);
+            break;
+          }
+          [[fallthrough]];
         case ControlKind::Field: {
+          const size_t first = r.items.size();
           std::string text = k.kind == ControlKind::Text ? text_now(c) : field_text(c);
           const bool auto_w = k.w == kAuto;
           int w = k.w;
@@ -461,6 +493,7 @@ struct Report::Impl {
                                                   auto_w, justify_of(c), k.decimal_offset));
               }
               content_bottom = std::max(content_bottom, k.y + h);
+              keep_placed(c, r.items, first, k.y + h);
               break;
             }
             text = one_line(text);
@@ -481,6 +514,7 @@ struct Report::Impl {
             r.items.push_back(std::move(t));
           }
           content_bottom = std::max(content_bottom, k.y + h);
+          keep_placed(c, r.items, first, k.y + h);
           break;
         }
         case ControlKind::TextBox: {
@@ -1061,6 +1095,7 @@ Status Report::set_text(std::string_view label, std::string_view text) {
   if (c.decl.kind != ControlKind::Text && !(c.decl.kind == ControlKind::TextBox && !c.ref.valid()))
     return Status(kReportErrorCode, std::string(label) + " shows a variable; set the variable");
   c.decl.text = std::string(text);
+  c.changed();
   return Status();
 }
 
@@ -1099,6 +1134,7 @@ Status Report::set_position(std::string_view label, std::optional<int> x, std::o
   }
   auto f = impl_->find(label);
   if (!f.ok()) return f.status();
+  f->first->controls[f->second].changed();
   Control& c = f->first->controls[f->second].decl;
   if (x) c.x = *x;
   if (y) c.y = *y;
@@ -1111,12 +1147,14 @@ Status Report::set_font_style(std::string_view label, FontStyle style) {
   auto f = impl_->find(label);
   if (!f.ok()) return f.status();
   f->first->controls[f->second].style = style;
+  f->first->controls[f->second].changed();
   return Status();
 }
 
 Status Report::set_justify(std::string_view label, Justify justify) {
   auto f = impl_->find(label);
   if (!f.ok()) return f.status();
+  f->first->controls[f->second].changed();
   Control& c = f->first->controls[f->second].decl;
   c.justify = justify;
   c.justify_given = true;
@@ -1197,7 +1235,10 @@ Status Report::close() {
 void Report::use_brand_wording() {
   auto apply_to = [](SectionState& s) {
     for (ControlState& c : s.controls)
-      if (!c.decl.brand_text.empty()) c.decl.text = c.decl.brand_text;
+      if (!c.decl.brand_text.empty()) {
+        c.decl.text = c.decl.brand_text;
+        c.changed();
+      }
   };
   for (SectionState& b : impl_->bands) apply_to(b);
   for (auto* s : {&impl_->header, &impl_->footer, &impl_->form})

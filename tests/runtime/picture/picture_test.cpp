@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "runtime/datetime/datetime.h"
 
 namespace tdx {
@@ -173,6 +175,28 @@ TEST(PictureFormat, FixedWidthPicturesAlwaysGiveTheirWidth) {
     for (const Value& v : values) {
       EXPECT_EQ(p->format(v).size(), static_cast<size_t>(p->width())) << pic << " of " << v.text();
     }
+  }
+}
+
+// A variable formats as its value does: text variables are read straight from their bytes.
+TEST(PictureFormat, AVariableFormatsAsItsValue) {
+  char str[8];
+  std::memcpy(str, "ab cd   ", 8);
+  char full[4] = {'w', 'x', 'y', 'z'};  // a CSTRING without its terminator
+  char cstr[8] = {'a', 'b', 0, 'g', 'a', 'r', 'b', 0};
+  std::string memo = "memo text";
+  unsigned char packed[4];
+  ASSERT_TRUE(Decimal::Parse("-1234.5")->Pack(7, 2, packed).ok());
+  int32_t n = 42;
+  const VarRef vars[] = {VarRef::String(str, 8),   VarRef::String(str, 2),
+                         VarRef::CString(full, 4), VarRef::CString(cstr, 8),
+                         VarRef::Memo(&memo, 20),  VarRef::Packed(packed, 7, 2),
+                         VarRef::Long(&n)};
+  for (const char* pic : {"@s1", "@s3", "@s8", "@s20", "@n-10.2", "@p###-##p"}) {
+    const Picture* p = Picture::Get(pic);
+    ASSERT_NE(p, nullptr) << pic;
+    for (const VarRef& r : vars)
+      EXPECT_EQ(p->format(r), p->format(r.get())) << pic << " of " << r.get().text();
   }
 }
 

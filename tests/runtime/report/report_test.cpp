@@ -510,6 +510,47 @@ band ?B
   EXPECT_EQ(r->print_band(9).code(), kReportErrorCode);
 }
 
+// A fixed text changed between two prints of its band shows the change on the next print,
+// exactly as when it was changed before the first.
+TEST(Fill, AFixedTextChangedBetweenPrintsShowsTheChange) {
+  Layout l = must_parse(R"(
+report body=500,1000,7500,9000 font="Arial 8"
+band ?B
+| text | ?CAP | "Manufacturer:" | | 100 | 0 | 2000 | - | |
+)");
+  const std::function<Status(Report&)> changes[] = {
+      [](Report& r) { return r.set_text("?CAP", "Brand:"); },
+      [](Report& r) { return r.set_position("?CAP", 1500, std::nullopt, 300, std::nullopt); },
+      [](Report& r) {
+        return r.set_font_style("?CAP", {true, false, false});
+      },
+  };
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    SCOPED_TRACE(i);
+    Vars v;
+    auto before = must_open(l, v);  // changed before its first print
+    ASSERT_TRUE(changes[i](*before).ok());
+    ASSERT_TRUE(before->print("?B").ok());
+    ASSERT_TRUE(before->close().ok());
+    auto between = must_open(l, v);  // printed, changed, printed again
+    ASSERT_TRUE(between->print("?B").ok());
+    ASSERT_TRUE(changes[i](*between).ok());
+    ASSERT_TRUE(between->print("?B").ok());
+    ASSERT_TRUE(between->close().ok());
+    const auto want = texts(before->pages()[0]);
+    const auto got = texts(between->pages()[0]);
+    ASSERT_EQ(want.size(), 1u);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NE(got[0]->text + std::to_string(got[0]->x) + std::to_string(got[0]->font.bold),
+              got[1]->text + std::to_string(got[1]->x) + std::to_string(got[1]->font.bold));
+    EXPECT_EQ(got[1]->text, want[0]->text);
+    EXPECT_EQ(got[1]->x, want[0]->x);
+    EXPECT_EQ(got[1]->width, want[0]->width);
+    EXPECT_EQ(got[1]->font, want[0]->font);
+    EXPECT_EQ(got[1]->clipped, want[0]->clipped);
+  }
+}
+
 TEST(Fill, GroupBreakPrintsHeaderAndFooterOnChange) {
   Layout l = must_parse(R"(
 report body=500,1000,7500,9000
