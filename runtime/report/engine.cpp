@@ -1154,10 +1154,11 @@ Status Report::set_font_style(std::string_view label, FontStyle style) {
 Status Report::set_justify(std::string_view label, Justify justify) {
   auto f = impl_->find(label);
   if (!f.ok()) return f.status();
-  f->first->controls[f->second].changed();
-  Control& c = f->first->controls[f->second].decl;
-  c.justify = justify;
-  c.justify_given = true;
+  ControlState& c = f->first->controls[f->second];
+  c.decl.justify = justify;
+  c.decl.justify_given = true;
+  c.justify = justify;  // what filling places by
+  c.changed();
   return Status();
 }
 

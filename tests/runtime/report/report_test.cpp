@@ -524,6 +524,7 @@ band ?B
       [](Report& r) {
         return r.set_font_style("?CAP", {true, false, false});
       },
+      [](Report& r) { return r.set_justify("?CAP", Justify::Right); },
   };
   for (size_t i = 0; i < std::size(changes); ++i) {
     SCOPED_TRACE(i);
