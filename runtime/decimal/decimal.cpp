@@ -270,8 +270,17 @@ Result<Decimal> Decimal::Unpack(int digits, int places, const unsigned char* src
   unsigned char sign = src[bytes - 1] & 0x0F;
   if (sign != 0x0C && sign != 0x0D && sign != 0x0F && sign != 0x00)
     return Status(kDamaged, "damaged packed decimal (sign)");
-  Int m = 0;
-  for (size_t nibble = 0; nibble + 1 < bytes * 2; ++nibble) {
+  // The first 18 digits in 64 bits (they cannot overflow it), any further ones in 128.
+  const size_t nibbles = bytes * 2 - 1;
+  uint64_t head = 0;
+  size_t nibble = 0;
+  for (; nibble < nibbles && nibble < 18; ++nibble) {
+    unsigned char d = nibble % 2 == 0 ? src[nibble / 2] >> 4 : src[nibble / 2] & 0x0F;
+    if (d > 9) return Status(kDamaged, "damaged packed decimal (digit)");
+    head = head * 10 + d;
+  }
+  Int m = static_cast<Int>(head);
+  for (; nibble < nibbles; ++nibble) {
     unsigned char d = nibble % 2 == 0 ? src[nibble / 2] >> 4 : src[nibble / 2] & 0x0F;
     if (d > 9) return Status(kDamaged, "damaged packed decimal (digit)");
     m = m * 10 + d;

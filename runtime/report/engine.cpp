@@ -196,6 +196,12 @@ std::vector<std::string> wrap(std::string_view text, int width, const FontSpec& 
   return lines;
 }
 
+bool has_line_end(std::string_view text) {
+  for (char c : text)
+    if (c == '\r' || c == '\n') return true;
+  return false;
+}
+
 // A one-line text of a text that holds line ends: each CR LF, LF or CR shows as a blank.
 std::string one_line(std::string_view text) {
   std::string out;
@@ -215,15 +221,16 @@ std::string default_field_formatter(const Value& value, std::string_view picture
 
 namespace {
 
-// place_text with the font's metrics already found.
+// place_text with the font's metrics already found; `natural`, when not negative, is the width
+// of the text without its surrounding blanks, measured already.
 TextRun place_text_with(const FontMetrics& m, std::string text, const FontSpec& font,
                         uint32_t color, const Rect& box, bool auto_width, Justify justify,
-                        int decimal_offset) {
+                        int decimal_offset, int natural = -1) {
   TextRun t;
   t.font = font;
   t.color = color;
   std::string_view shown = strip(text);
-  const int nat = text_width(m, font.height, shown);
+  const int nat = natural >= 0 ? natural : text_width(m, font.height, shown);
   int x = box.x;
   switch (justify) {
     case Justify::Left:
@@ -331,10 +338,14 @@ struct VarState {
   }
 };
 
-// The contents of a variable, as bytes (a memo as its text), to put back later exactly.
-std::string save_bytes(const VarRef& r) {
-  if (r.type == FieldType::Memo) return *static_cast<const std::string*>(r.ptr);
-  return std::string(static_cast<const char*>(r.ptr), r.size);
+// The contents of a variable, as bytes (a memo as its text), to put back later exactly. Kept
+// in *out, whose room is used again.
+void save_bytes(const VarRef& r, std::string* out) {
+  if (r.type == FieldType::Memo) {
+    out->assign(*static_cast<const std::string*>(r.ptr));
+  } else {
+    out->assign(static_cast<const char*>(r.ptr), r.size);
+  }
 }
 void restore_bytes(const VarRef& r, const std::string& b) {
   if (r.type == FieldType::Memo) {
@@ -383,6 +394,8 @@ struct Report::Impl {
   int row_top = 0, row_right = 0;
   std::vector<Rendered> pending;       // keep-with-next bands waiting for the next band
   std::vector<uint8_t> shown_scratch;  // render(): which controls of the section show
+  std::string break_scratch;           // print_index(): the break variables' values now
+  std::vector<PageItem> spare_items;   // a placed band's item vector, for the next render()
 
   const Layout& L() const { return owner->layout_; }
 
@@ -452,6 +465,8 @@ struct Report::Impl {
     int content_bottom = 0;
     int grow_bottom = 0;
     const int cap = band ? d.max_height : kAuto;
+    r.items = std::move(spare_items);  // the room of the band placed last
+    r.items.clear();
     r.items.reserve(s.controls.size());
     shown_scratch.assign(s.controls.size(), 0);
     for (size_t i = 0; i < s.controls.size(); ++i) {
@@ -474,14 +489,16 @@ struct Report::Impl {
           std::string text = k.kind == ControlKind::Text ? text_now(c) : field_text(c);
           const bool auto_w = k.w == kAuto;
           int w = k.w;
+          int natural = -1;  // the shown text's width, when measured here
           if (auto_w) {
-            w = std::max(
-                text_width(fm, font.height, strip(text)),
-                k.kind == ControlKind::Field ? picture_width(fm, font.height, c.picture) : 0);
+            natural = text_width(fm, font.height, strip(text));
+            w = std::max(natural, k.kind == ControlKind::Field
+                                      ? picture_width(fm, font.height, c.picture)
+                                      : 0);
           }
           const int lh = line_height(fm, font.height);
           int h = k.h == kAuto ? lh : k.h;
-          if (text.find_first_of("\r\n") != std::string::npos) {
+          if (has_line_end(text)) {
             if (h >= 2 * lh && !c.builtin_pages) {
               // A field as tall as two lines or more breaks its lines at CR LF, LF and CR;
               // the lines below its height are not printed.
@@ -497,10 +514,11 @@ struct Report::Impl {
               break;
             }
             text = one_line(text);
+            natural = -1;
           }
           Rect box{k.x, k.y, w, h};
           TextRun t = place_text_with(fm, std::move(text), font, color, box, auto_w, justify_of(c),
-                                      k.decimal_offset);
+                                      k.decimal_offset, natural);
           if (c.builtin_pages) {
             CountSlot slot;
             slot.item = r.items.size();
@@ -596,6 +614,8 @@ struct Report::Impl {
       s.box.x += ax, s.box.y += ay;
       page_slots.push_back(s);
     }
+    spare_items = std::move(r.items);
+    spare_items.clear();
   }
 
   Status start_page() {
@@ -760,8 +780,9 @@ struct Report::Impl {
     std::vector<std::string> now;
     const bool swap = b.saved.size() == b.footer_reads.size();
     if (swap) {
+      now.resize(b.footer_reads.size());
       for (size_t i = 0; i < b.footer_reads.size(); ++i) {
-        now.push_back(save_bytes(b.footer_reads[i]));
+        save_bytes(b.footer_reads[i], &now[i]);
         restore_bytes(b.footer_reads[i], b.saved[i]);
       }
     }
@@ -782,10 +803,16 @@ struct Report::Impl {
     if (br >= 0 && !from_break && b.decl.role == Section::Role::Detail) {
       BreakState& st = breaks[br];
       // Each variable's text, all characters, after its length (so "AB","C" is not "A","BC").
-      std::string v;
+      std::string& v = break_scratch;
+      v.clear();
       for (const VarRef& by : st.by) {
-        const std::string t = by.get().text();
-        v += std::to_string(t.size()) + ':' + t;
+        if (by.type == FieldType::String) {  // its bytes are its text
+          v.append(std::to_string(by.size)).append(1, ':');
+          v.append(static_cast<const char*>(by.ptr), by.size);
+        } else {
+          const std::string t = by.get().text();
+          v.append(std::to_string(t.size())).append(1, ':').append(t);
+        }
       }
       if (!st.last || *st.last != v) {
         const BreakDecl& d = L().breaks[br];
@@ -823,8 +850,9 @@ struct Report::Impl {
     Rendered r = render(b, true);
     if (br >= 0 && b.decl.role != Section::Role::BreakFooter) {
       BreakState& st = breaks[br];
-      st.saved.clear();
-      for (const VarRef& ref : st.footer_reads) st.saved.push_back(save_bytes(ref));
+      st.saved.resize(st.footer_reads.size());
+      for (size_t i = 0; i < st.footer_reads.size(); ++i)
+        save_bytes(st.footer_reads[i], &st.saved[i]);
     }
     if (b.decl.keep_with_next) {
       pending.push_back(std::move(r));

@@ -77,7 +77,7 @@ TEST(Decimal, FitRoundsHalfAwayFromZeroAndReportsOverflow) {
 }
 
 TEST(Decimal, PackedRoundTripsAndEncoding) {
-  unsigned char buf[8];
+  unsigned char buf[20];
   ASSERT_TRUE(D("12.34").Pack(7, 2, buf).ok());
   EXPECT_EQ(std::vector<unsigned char>(buf, buf + 4),
             (std::vector<unsigned char>{0x00, 0x01, 0x23, 0x4C}));
@@ -88,8 +88,18 @@ TEST(Decimal, PackedRoundTripsAndEncoding) {
   struct Case {
     const char* v;
     int d, p;
-  } cases[] = {{"99999.99", 7, 2}, {"-99999.99", 7, 2},   {"0", 7, 2},    {"9999999.9999", 11, 4},
-               {"-0.0001", 11, 4}, {"1234567890", 10, 0}, {"-42", 10, 0}, {"0.5", 1, 1}};
+  } cases[] = {{"99999.99", 7, 2},
+               {"-99999.99", 7, 2},
+               {"0", 7, 2},
+               {"9999999.9999", 11, 4},
+               {"-0.0001", 11, 4},
+               {"1234567890", 10, 0},
+               {"-42", 10, 0},
+               {"0.5", 1, 1},
+               // Digits past the 18th, up to the 38 a decimal holds.
+               {"-1234567890123456789.5", 21, 1},
+               {"99999999999999999999999999999999999999", 38, 0},
+               {"-0.0000000000000000000000000001", 30, 28}};
   for (const auto& c : cases) {
     ASSERT_EQ(Decimal::PackedSize(c.d), static_cast<size_t>(c.d / 2 + 1));
     ASSERT_TRUE(D(c.v).Pack(c.d, c.p, buf).ok()) << c.v;
@@ -106,6 +116,8 @@ TEST(Decimal, PackedRoundTripsAndEncoding) {
   EXPECT_TRUE(Decimal::Unpack(7, 2, zero)->is_zero());
   unsigned char bad[4] = {0xA0, 0, 0, 0x0C};
   EXPECT_EQ(Decimal::Unpack(7, 2, bad).status().code(), Decimal::kDamaged);
+  unsigned char bad_late[11] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0B, 0x0C};  // the 20th digit
+  EXPECT_EQ(Decimal::Unpack(20, 0, bad_late).status().code(), Decimal::kDamaged);
 }
 
 TEST(Decimal, RoundToNegativePlacesAndInteger) {
