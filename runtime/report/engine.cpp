@@ -17,9 +17,12 @@ namespace tdx::report {
 
 namespace {
 
+// Labels and names fold case in ASCII only (what the C library does in the "C" locale, without
+// a call per character).
 std::string lower(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
 }
 
