@@ -58,6 +58,13 @@ double thread_cpu_seconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
+// Processor time of the whole process, every thread (the page-image thread included).
+double process_cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
 long peak_rss_kb() {
   std::ifstream in("/proc/self/status");
   std::string line;
@@ -184,6 +191,7 @@ struct Measured {
   long pages = 0;
   double seconds = 0;
   double fill_cpu = 0;  // processor seconds of the report's own thread (the fill)
+  double run_cpu = 0;   // processor seconds of the whole process during the run
   long peak_kb = 0;
   bool ok = false;
 };
@@ -227,9 +235,10 @@ Measured run_report(int detail, const std::string& pdf, const std::string& dump)
   reports::catalog::ProductList report;
   report.set_routing(&routing);
   routing.start = Clock::now();
-  const double cpu_start = thread_cpu_seconds();
+  const double cpu_start = thread_cpu_seconds(), run_start = process_cpu_seconds();
   report.run();
   m.fill_cpu = thread_cpu_seconds() - cpu_start;
+  m.run_cpu = process_cpu_seconds() - run_start;
   if (!fe.finish().ok() || !routing.status.ok()) {
     std::fprintf(stderr, "run: %s %s\n%s", fe.finish().ToString().c_str(),
                  routing.status.ToString().c_str(), fe.transcript().c_str());
@@ -277,9 +286,10 @@ int main(int argc, char** argv) {
       if (!spool.ok) return 1;
       std::printf(
           "%s: %ld records %ld pages %.2f s %.0f records/s peak %.1f MB; fill thread %.2f s cpu, "
-          "%.0f records/cpu-s\n",
+          "%.0f records/cpu-s; other threads %.2f s cpu\n",
           variant, spool.records, spool.pages, spool.seconds, spool.records / spool.seconds,
-          spool.peak_kb / 1024.0, spool.fill_cpu, spool.records / spool.fill_cpu);
+          spool.peak_kb / 1024.0, spool.fill_cpu, spool.records / spool.fill_cpu,
+          spool.run_cpu - spool.fill_cpu);
       continue;
     }
     // Records straight into one PDF.
