@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "runtime/decimal/decimal.h"
 #include "runtime/ui/keyboard.h"
 
 namespace tdx::ui {
@@ -35,6 +34,7 @@ Status ProgressWindow::open(const std::string& title, const std::string& user_te
   suffix_ = pct_suffix;
   processed_ = 0;
   percent_ = thermometer_ = 0;
+  shown_percent_ = -1;
   Status s = win_.open();
   if (!s.ok()) return s;
   win_.unhide(kProgressThermometer);
@@ -65,8 +65,8 @@ void ProgressWindow::update() {
     if (total_ <= 0) {
       percent_ = 100;
     } else {
-      Decimal p = Decimal(processed_) * Decimal(100) / Decimal(total_);
-      long long whole = p.to_integer();
+      // Exact and truncated; 128 bits so no count overflows.
+      const __int128 whole = static_cast<__int128>(processed_) * 100 / total_;
       percent_ = whole > 100 ? 100 : static_cast<int>(whole < 0 ? 0 : whole);
     }
   }
@@ -74,6 +74,10 @@ void ProgressWindow::update() {
     thermometer_ = percent_;
     win_.set_progress(kProgressThermometer, thermometer_);
   }
+  // The text changes only with the percentage: a run of thousands of records a second would
+  // otherwise spend its time formatting and setting the same text.
+  if (percent_ == shown_percent_) return;
+  shown_percent_ = percent_;
   char pct[8];
   std::snprintf(pct, sizeof pct, "%3d", percent_);
   win_.set_text(kProgressPctText, std::string(pct) + suffix_);

@@ -10,7 +10,7 @@
 // Progress: set_total() takes the record count; record_read() counts one record and updates
 // the percentage (processed / total x 100 exactly, truncated, capped at 100; with a total of 0
 // it reads 100) and the text ("%3d" followed by the suffix, " 42% Completed"). The bar takes
-// the new percentage only when it changes.
+// the new percentage, and the text is set, only when the percentage changes.
 #pragma once
 
 #include <string>
@@ -60,6 +60,7 @@ class ProgressWindow {
   std::string suffix_;
   long total_ = 0, processed_ = 0;
   int percent_ = 0, thermometer_ = 0;
+  int shown_percent_ = -1;  // the percentage the text shows; -1 none yet
 };
 
 }  // namespace tdx::ui

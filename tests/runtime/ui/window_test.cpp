@@ -244,6 +244,19 @@ TEST(ProgressWindow, LayoutAndPercentage) {
   EXPECT_EQ(pw.percent(), 100);
   pw.window().close();
 
+  // The same window opened again shows its percentage again, even the one it ended with, and
+  // counts past a hundredth of the largest long do not overflow.
+  ASSERT_TRUE(pw.open("Generating Report", "", "% Completed").ok());
+  pw.set_total(0);
+  pw.record_read();
+  EXPECT_EQ(pw.window().text(kProgressPctText), "100% Completed");
+  pw.window().close();
+  ASSERT_TRUE(pw.open("Generating Report", "", "% Completed").ok());
+  pw.set_total(4'000'000'000'000'000'000L);
+  pw.add_processed(3'000'000'000'000'000'000L);
+  EXPECT_EQ(pw.window().text(kProgressPctText), " 75% Completed");
+  pw.window().close();
+
   ProgressWindow empty;
   ASSERT_TRUE(empty.open("Generating Report", "", "% Completed").ok());
   empty.set_total(0);
