@@ -74,7 +74,7 @@ Status SqlStatement::Bind(std::span<const Value> params) {
 Status SqlStatement::Execute(std::string_view text, std::span<const Value> params) {
   status_ = Status();
   names_.clear();
-  row_.clear();
+  null_.clear();
   if (stmt_ == nullptr) {
     SQLHSTMT h = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, conn_->dbc(), &h))) {
@@ -112,7 +112,9 @@ Status SqlStatement::Execute(std::string_view text, std::span<const Value> param
     if (!SQL_SUCCEEDED(r)) return Fail(r, "SQLDescribeCol");
     names_.emplace_back(reinterpret_cast<char*>(name));
   }
-  row_.assign(names_.size(), std::nullopt);
+  // The buffers of the previous result are kept (resized, not freed): their room is reused.
+  row_.resize(names_.size());
+  null_.assign(names_.size(), 1);
   return Status();
 }
 
@@ -130,8 +132,9 @@ bool SqlStatement::Fetch() {
   }
   char buf[512];
   for (size_t i = 0; i < names_.size(); ++i) {
-    std::optional<std::string>& out = row_[i];
-    out.reset();
+    std::string& out = row_[i];
+    out.clear();
+    null_[i] = 1;
     // Long values arrive in pieces: each call returns what fits, SQL_NO_DATA after the last.
     for (;;) {
       SQLLEN ind = 0;
@@ -144,11 +147,11 @@ bool SqlStatement::Fetch() {
         return false;
       }
       if (ind == SQL_NULL_DATA) break;
-      if (!out) out.emplace();
+      null_[i] = 0;
       size_t got = (ind == SQL_NO_TOTAL || ind >= static_cast<SQLLEN>(sizeof buf))
                        ? sizeof buf - 1
                        : static_cast<size_t>(ind);
-      out->append(buf, got);
+      out.append(buf, got);
       if (r == SQL_SUCCESS) break;
     }
   }

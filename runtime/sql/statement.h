@@ -52,11 +52,19 @@ class SqlStatement {
   const std::vector<std::string>& column_names() const { return names_; }
 
   // Reads the next row. Returns true with a row, false at the end or on a failure (then
-  // status() says which). The row's values are read with value().
+  // status() says which). The row's values are read with value(), or with is_null() and
+  // text() without a copy. Each column's text is kept in a buffer of its own that the next
+  // row reuses, so reading a row allocates nothing once the buffers have grown.
   bool Fetch();
   Status status() const { return status_; }
   // Column `i` (0-based) of the row just fetched: UTF-8 text, or nullopt for NULL.
-  const std::optional<std::string>& value(int i) const { return row_[static_cast<size_t>(i)]; }
+  std::optional<std::string> value(int i) const {
+    if (is_null(i)) return std::nullopt;
+    return text(i);
+  }
+  bool is_null(int i) const { return null_[static_cast<size_t>(i)] != 0; }
+  // The text of column `i` (empty for NULL); valid until the next Fetch() or Execute().
+  const std::string& text(int i) const { return row_[static_cast<size_t>(i)]; }
 
   const SqlDiag& diag() const { return diag_; }
 
@@ -69,7 +77,8 @@ class SqlStatement {
   std::string prepared_;
   bool cursor_open_ = false;
   std::vector<std::string> names_;
-  std::vector<std::optional<std::string>> row_;
+  std::vector<std::string> row_;
+  std::vector<unsigned char> null_;
   struct Param {
     std::string text;
     long long integer = 0;

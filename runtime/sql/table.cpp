@@ -17,6 +17,12 @@ constexpr size_t kMaxStatements = 32;
 
 bool is_text_type(FieldType t) { return t == FieldType::String || t == FieldType::CString; }
 
+bool is_ascii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 // A number as the database wrote it ("12", "12.5", "1.25e-05", " 7 "); nullopt when it is none.
 std::optional<Decimal> parse_number(const std::string& text, int places) {
   auto d = Decimal::Parse(text);
@@ -187,15 +193,35 @@ void SqlTable::StoreRow(const std::vector<int>& map) {
   for (size_t i = 0; i < decl_->columns.size(); ++i) {
     const VarRef& target = targets_[i];
     int r = map[i];
-    const std::optional<std::string>* v = r >= 0 ? &stmt_->value(r) : nullptr;
-    if (v == nullptr || !v->has_value()) {
+    if (r < 0 || stmt_->is_null(r)) {
       target.clear();
       continue;
     }
-    std::optional<Value> value = column_value(decl_->columns[i], **v);
+    const std::string& text = stmt_->text(r);
+    const SqlColumnDecl& c = decl_->columns[i];
+    // Text into a text field goes straight in (as VarRef::set would put it): plain ASCII, the
+    // common case, needs no conversion and no copy.
+    if (is_text_type(c.type) &&
+        (target.type == FieldType::String || target.type == FieldType::CString)) {
+      char* dst = static_cast<char*>(target.ptr);
+      if (is_ascii(text)) {
+        if (target.type == FieldType::String)
+          assign_padded(dst, target.size, text);
+        else
+          assign_cstring(dst, target.size, text);
+      } else {
+        std::string cp = utf8_to_cp1252(text);
+        if (target.type == FieldType::String)
+          assign_padded(dst, target.size, cp);
+        else
+          assign_cstring(dst, target.size, cp);
+      }
+      continue;
+    }
+    std::optional<Value> value = column_value(c, text);
     if (!value || !target.set(*value).ok()) {
       target.clear();
-      if (value || !clip(**v).empty()) unfit_.push_back(static_cast<int>(i));
+      if (value || !clip(text).empty()) unfit_.push_back(static_cast<int>(i));
     }
   }
 }
@@ -389,8 +415,7 @@ Status SqlTable::Read(bool forward) {
       }
       while (stmt_->Fetch()) {
         if (mode_ == Mode::Groups) {
-          const std::optional<std::string>& g = stmt_->value(0);
-          int group = g ? std::atoi(g->c_str()) : -1;
+          int group = stmt_->is_null(0) ? -1 : std::atoi(stmt_->text(0).c_str());
           if (group < 0 || group >= groups_) continue;  // the padding
           group_ = group;
         }
@@ -444,8 +469,9 @@ void SqlTable::RememberPosition() {
   position_.clear();
   for (int col : order_) {
     const SqlColumnDecl& cd = decl_->columns[static_cast<size_t>(col)];
-    const std::optional<std::string>& v = stmt_->value(result_map_[static_cast<size_t>(col)]);
-    std::optional<Value> value = v ? column_value(cd, *v) : std::nullopt;
+    int r = result_map_[static_cast<size_t>(col)];
+    std::optional<Value> value =
+        stmt_->is_null(r) ? std::nullopt : column_value(cd, stmt_->text(r));
     if (value) {
       position_.push_back(std::move(*value));
     } else {
