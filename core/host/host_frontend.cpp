@@ -122,7 +122,8 @@ void HostFrontend::show_line(const std::string& text) {
 void HostFrontend::status_text(ui::Window& win, const std::string& text) {
   inner_.status_text(win, text);
   status_window_ = &win;
-  status_ = win.title() + "  " + Trimmed(text);
+  status_title_.assign(win.title());
+  status_.assign(text);
 }
 
 void HostFrontend::window_shown(ui::Window& win) {
@@ -143,7 +144,7 @@ ui::Wait HostFrontend::next_input(ui::Window& win, bool timer_running, ui::UserI
   ui::Wait w = inner_.next_input(win, timer_running, out);
   if (w == ui::Wait::Timer) {
     if (progress_ && &win == status_window_) {
-      show_line(status_);
+      show_line(status_title_ + "  " + Trimmed(status_));
     } else {
       show_progress(win);
     }

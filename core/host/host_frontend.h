@@ -72,7 +72,8 @@ class HostFrontend : public ui::Frontend, private ui::ScriptedFrontend::Person {
   bool hinted_ = false;      // the first prompt has said how to get help
   std::string shown_;        // the progress line on the terminal, "" when none
   ui::Window* status_window_ = nullptr;  // the window whose status line was shown last
-  std::string status_;                   // its title and status text
+  std::string status_title_;             // its title and status text as last shown (the
+  std::string status_;                   // line is made from them only when shown)
   std::FILE* echo_ = nullptr;            // the transcript stream (standard output behind a wipe)
 };
 

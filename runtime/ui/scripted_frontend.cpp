@@ -358,9 +358,10 @@ Status ScriptedFrontend::finish() const {
 int ScriptedFrontend::indent() const { return Window::open_count() * 2; }
 
 void ScriptedFrontend::write(const std::string& text) {
-  if (!pending_status_.empty()) {
-    std::string status;
-    status.swap(pending_status_);
+  if (pending_status_indent_ >= 0) {
+    std::string status = std::string(static_cast<size_t>(pending_status_indent_), ' ') + "status " +
+                         q(trim(pending_status_)) + "\n";
+    pending_status_indent_ = -1;
     write(status);
   }
   std::string l = person_text(text);
@@ -457,8 +458,8 @@ void ScriptedFrontend::window_title_changed(Window& win) { line("title " + q(win
 
 void ScriptedFrontend::status_text(Window& win, const std::string& text) {
   (void)win;
-  pending_status_ =
-      std::string(static_cast<size_t>(indent()), ' ') + "status " + q(trim(text)) + "\n";
+  pending_status_.assign(text);
+  pending_status_indent_ = indent();
 }
 
 void ScriptedFrontend::beep() { line("beep"); }

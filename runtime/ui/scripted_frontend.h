@@ -156,9 +156,12 @@ class ScriptedFrontend : public Frontend {
   long max_idle_timers_ = 1000000;
   long after_failure_ = 0;
   std::string transcript_;
-  // The status line last shown ("status ..." with its indent), written before the next line
-  // of the transcript: a run of changes leaves the text it ended with.
+  // The status text last shown and the indent it was shown at (-1: none), written as
+  // `status "..."` before the next line of the transcript: a run of changes leaves the text
+  // it ended with. Kept as given (the buffer reused) and formatted only when written, since
+  // a window may change it for every row it works through.
   std::string pending_status_;
+  int pending_status_indent_ = -1;
   std::FILE* echo_ = nullptr;
   Status status_;
   Person* person_ = nullptr;

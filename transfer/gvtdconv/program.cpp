@@ -113,7 +113,9 @@ Outcome transfer(TransferFiles& files, ui::Window& win, Str<50>& status,
   }
   win.set_wait_cursor(true);
   TransferSteps steps(files, [&](long n) {
-    status = "Converted " + std::to_string(n) + " Records";
+    char text[48];
+    int len = std::snprintf(text, sizeof text, "Converted %ld Records", n);
+    status = std::string_view(text, static_cast<size_t>(len));
     win.display_status("?LOC:STATUS");
   });
   EventTurns turns(win, turn_interval);
