@@ -82,7 +82,9 @@ int64_t decimal_key(const Decimal& d, int places) {
   return neg ? -v : v;
 }
 
-void bind_value(sqlite3_stmt* st, int i, const KeyValue& v) {
+// `v` is bound in place (SQLITE_STATIC) when the caller keeps it alive until the statement is
+// reset, else copied.
+void bind_value(sqlite3_stmt* st, int i, const KeyValue& v, bool in_place = false) {
   switch (v.index()) {
     case 0:
       sqlite3_bind_null(st, i);
@@ -95,7 +97,8 @@ void bind_value(sqlite3_stmt* st, int i, const KeyValue& v) {
       break;
     case 3: {
       const std::string& s = std::get<3>(v);
-      sqlite3_bind_blob(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_blob(st, i, s.data(), static_cast<int>(s.size()),
+                        in_place ? SQLITE_STATIC : SQLITE_TRANSIENT);
       break;
     }
   }
@@ -288,6 +291,7 @@ sqlite3_stmt* KeyedFile::stmt(const std::string& tag, const std::string& sql) {
 void KeyedFile::drop_statements() {
   for (auto& [tag, st] : stmts_) sqlite3_finalize(st);
   stmts_.clear();
+  get_stmts_.clear();
 }
 
 void KeyedFile::set_route(sqlite3* db, std::string schema) {
@@ -596,8 +600,8 @@ Status KeyedFile::get(int key) {
   std::vector<KeyValue> vals = key_values(key);
   if (vals[0].index() == 0)
     return fail(make_error(kRecordNotFound, name_ + ": blank values of an optional key"));
-  std::string tag = "get" + std::to_string(key);
-  sqlite3_stmt* st = stmts_.count(tag) ? stmts_[tag] : nullptr;
+  if (get_stmts_.size() != decl_->keys.size()) get_stmts_.assign(decl_->keys.size(), nullptr);
+  sqlite3_stmt*& st = get_stmts_[static_cast<size_t>(key)];
   if (!st) {
     const KeyDecl& k = decl_->keys[key];
     std::string where;
@@ -605,17 +609,34 @@ Status KeyedFile::get(int key) {
       where += (j ? " AND k" : "k") + std::to_string(key) + "_" + std::to_string(j) + "=?";
     std::string opt = schema::opt_term(*decl_, key);
     if (!opt.empty()) where = opt + " AND " + where;
-    st = stmt(tag, "SELECT " + select_list(*decl_, -1) + " FROM " + table() + " WHERE " + where +
-                       " ORDER BY " + schema::key_columns(*decl_, key) + ",id LIMIT 1");
+    st = stmt("get" + std::to_string(key), "SELECT " + select_list(*decl_, -1) + " FROM " +
+                                               table() + " WHERE " + where + " ORDER BY " +
+                                               schema::key_columns(*decl_, key) + ",id LIMIT 1");
     if (!st) return sql_error(sqlite3_errcode(route_), "get");
   }
+  // `vals` outlives the reset, so the values are bound in place.
   Resetter reset{st};
-  for (size_t j = 0; j < vals.size(); ++j) bind_value(st, static_cast<int>(j) + 1, vals[j]);
-  std::vector<Row> rows;
-  Status s = step_rows(st, 0, &rows);
-  if (!s.ok()) return s;
-  if (rows.empty()) return fail(make_error(kRecordNotFound, name_));
-  load(rows[0]);
+  for (size_t j = 0; j < vals.size(); ++j)
+    bind_value(st, static_cast<int>(j) + 1, vals[j], /*in_place=*/true);
+  // One row at most: read straight into the buffer.
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_DONE) return fail(make_error(kRecordNotFound, name_));
+  if (rc != SQLITE_ROW) return sql_error(rc, "read");
+  int64_t id = sqlite3_column_int64(st, 0);
+  const void* rec = sqlite3_column_blob(st, 2);
+  if (rec == nullptr || static_cast<size_t>(sqlite3_column_bytes(st, 2)) != decl_->record_size)
+    return fail(make_error(kDamagedFile, name_ + ": record " + std::to_string(id)));
+  std::memcpy(rec_.data(), rec, rec_.size());
+  for (size_t m = 0; m < memos_.size(); ++m) {
+    int col = 3 + static_cast<int>(m);
+    const void* p = sqlite3_column_blob(st, col);
+    memos_[m].assign(static_cast<const char*>(p ? p : ""),
+                     static_cast<size_t>(sqlite3_column_bytes(st, col)));
+  }
+  cur_id_ = id;
+  cur_ver_ = sqlite3_column_int64(st, 1);
+  watched_ = watch_next_;
+  watch_next_ = false;
   cur_key_ = key;
   clear_last_error();
   return Status::Ok();
@@ -790,13 +811,16 @@ Status KeyedFile::add() {
     st = stmt("add", "INSERT INTO " + table() + "(" + cols + ") VALUES(" + marks + ")");
     if (!st) return sql_error(sqlite3_errcode(route_), "add");
   }
+  // The key values outlive the reset, so they are bound in place.
+  std::vector<std::vector<KeyValue>> keys(decl_->keys.size());
+  for (size_t k = 0; k < keys.size(); ++k) keys[k] = key_values(static_cast<int>(k));
   Resetter reset{st};
   int i = 1;
   sqlite3_bind_blob(st, i++, rec_.data(), static_cast<int>(rec_.size()), SQLITE_STATIC);
   for (const std::string& m : memos_)
     sqlite3_bind_blob(st, i++, m.data(), static_cast<int>(m.size()), SQLITE_STATIC);
-  for (size_t k = 0; k < decl_->keys.size(); ++k)
-    for (const KeyValue& v : key_values(static_cast<int>(k))) bind_value(st, i++, v);
+  for (const std::vector<KeyValue>& vals : keys)
+    for (const KeyValue& v : vals) bind_value(st, i++, v, /*in_place=*/true);
   int rc = sqlite3_step(st);
   if (rc != SQLITE_DONE) return sql_error(rc, "add");
   cur_id_ = sqlite3_last_insert_rowid(route_);

@@ -219,6 +219,7 @@ class KeyedFile {
   sqlite3* route_ = nullptr;  // connection the operations use (another file's in a transaction)
   std::string schema_ = "main";
   std::map<std::string, sqlite3_stmt*> stmts_;
+  std::vector<sqlite3_stmt*> get_stmts_;  // get()'s statement per key (also in stmts_), or null
   std::vector<unsigned char> rec_;
   std::vector<std::string> memos_;
 
