@@ -15,6 +15,7 @@
 #include "reports/bids/bid_selection_window.h"
 #include "reports/framework/builtin.h"
 #include "reports/framework/company_defaults.h"
+#include "reports/framework/named_vars.h"
 #include "reports/framework/report_run.h"
 #include "reports/framework/routing.h"
 #include "runtime/expr/filter_text.h"
@@ -334,27 +335,19 @@ const report::Layout& Analysis::layout() {
 }
 
 VarRef Analysis::resolve(std::string_view name) {
-  auto s = [](auto& v) { return VarRef::String(v.data(), static_cast<uint32_t>(v.size())); };
-  struct Local {
-    const char* name;
-    VarRef ref;
-  };
-  const Local locals[] = {
-      {"RPTTITLE", s(RPTTITLE)},
-      {"LOC:AWARD", s(LOC_AWARD)},
-      {"SPECMSG", s(SPECMSG)},
-      {"LOC:COMM1", s(LOC_COMM1)},
-      {"LOC:COMM2", s(LOC_COMM2)},
-      {"COMMENT1", s(COMMENT1)},
-      {"COMMENT2", s(COMMENT2)},
-      {"WONCOUNT", VarRef::Long(&WONCOUNT)},
-      {"LOSTCOUNT", VarRef::Long(&LOSTCOUNT)},
-      {"NACOUNT", VarRef::Long(&NACOUNT)},
-      {"TOTALCOUNT", VarRef::Long(&TOTALCOUNT)},
-  };
-  for (const Local& l : locals)
-    if (equals_nocase(name, l.name)) return l.ref;
-  return VarRef();
+  return find_named_var(name, {
+                                  {"RPTTITLE", text_var(RPTTITLE)},
+                                  {"LOC:AWARD", text_var(LOC_AWARD)},
+                                  {"SPECMSG", text_var(SPECMSG)},
+                                  {"LOC:COMM1", text_var(LOC_COMM1)},
+                                  {"LOC:COMM2", text_var(LOC_COMM2)},
+                                  {"COMMENT1", text_var(COMMENT1)},
+                                  {"COMMENT2", text_var(COMMENT2)},
+                                  {"WONCOUNT", VarRef::Long(&WONCOUNT)},
+                                  {"LOSTCOUNT", VarRef::Long(&LOSTCOUNT)},
+                                  {"NACOUNT", VarRef::Long(&NACOUNT)},
+                                  {"TOTALCOUNT", VarRef::Long(&TOTALCOUNT)},
+                              });
 }
 
 // Before the first page: the title and the commission column (the total form, when asked).

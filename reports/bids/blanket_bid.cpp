@@ -17,6 +17,7 @@
 #include "reports/bids/quote_line.h"
 #include "reports/framework/builtin.h"
 #include "reports/framework/company_defaults.h"
+#include "reports/framework/named_vars.h"
 #include "reports/framework/report_run.h"
 #include "reports/framework/routing.h"
 #include "runtime/expr/filter_text.h"
@@ -110,17 +111,17 @@ bool BlanketBidReport::start_of_run() {
 }
 
 VarRef BlanketBidReport::resolve(std::string_view name) {
-  auto s = [](auto& v) { return VarRef::String(v.data(), static_cast<uint32_t>(v.size())); };
-  struct Local {
-    const char* name;
-    VarRef ref;
-  };
-  const Local locals[] = {
-      {"RPTTITLE", s(RPTTITLE)},   {"DISTADD", s(DISTADD)},     {"DISTCSZ", s(DISTCSZ)},
-      {"SPECSMSG2", s(SPECSMSG2)}, {"COMMLINE1", s(COMMLINE1)}, {"COMMLINE2", s(COMMLINE2)},
-  };
-  for (const Local& l : locals)
-    if (equals_nocase(name, l.name)) return l.ref;
+  if (VarRef r = find_named_var(name,
+                                {
+                                    {"RPTTITLE", text_var(RPTTITLE)},
+                                    {"DISTADD", text_var(DISTADD)},
+                                    {"DISTCSZ", text_var(DISTCSZ)},
+                                    {"SPECSMSG2", text_var(SPECSMSG2)},
+                                    {"COMMLINE1", text_var(COMMLINE1)},
+                                    {"COMMLINE2", text_var(COMMLINE2)},
+                                });
+      r.valid())
+    return r;
   return letterhead_.resolve(name);
 }
 

@@ -23,6 +23,7 @@
 #include "reports/bids/quote_line.h"
 #include "reports/framework/builtin.h"
 #include "reports/framework/company_defaults.h"
+#include "reports/framework/named_vars.h"
 #include "reports/framework/report_run.h"
 #include "reports/framework/routing.h"
 #include "runtime/text/str.h"
@@ -174,29 +175,25 @@ const report::Layout& DistQuoteReport::layout() {
 }
 
 VarRef DistQuoteReport::resolve(std::string_view name) {
-  auto s = [](auto& v) { return VarRef::String(v.data(), static_cast<uint32_t>(v.size())); };
-  struct Local {
-    const char* name;
-    VarRef ref;
-  };
-  const Local locals[] = {
-      {"RPTTITLE", s(RPTTITLE)},
-      {"AGECSZ", s(AGECSZ)},
-      {"COMMENTS1", s(COMMENTS1)},
-      {"MFRCOMMENTS", s(MFRCOMMENTS)},
-      {"LOC:BDI:DISTBIDID", s(BDI_DISTBIDID)},
-      {"LOC:PRODDESC", s(PRODDESC)},
-      {"LOC:MDP:DISTR_CODE", s(MDP_DISTR_CODE)},
-      {"LOC:APPX", s(APPX)},
-      {"LOC:UNIT", s(UNIT)},
-      {"LOC:FUNIT", s(FUNIT)},
-      {"LOC:UNITS", s(UNITS)},
-      {"LOC:NET", s(NET)},
-      {"SPECMSG2", s(SPECMSG2)},
-      {"LOC:ALLCOMMENTS", s(ALLCOMMENTS)},
-  };
-  for (const Local& l : locals)
-    if (equals_nocase(name, l.name)) return l.ref;
+  if (VarRef r = find_named_var(name,
+                                {
+                                    {"RPTTITLE", text_var(RPTTITLE)},
+                                    {"AGECSZ", text_var(AGECSZ)},
+                                    {"COMMENTS1", text_var(COMMENTS1)},
+                                    {"MFRCOMMENTS", text_var(MFRCOMMENTS)},
+                                    {"LOC:BDI:DISTBIDID", text_var(BDI_DISTBIDID)},
+                                    {"LOC:PRODDESC", text_var(PRODDESC)},
+                                    {"LOC:MDP:DISTR_CODE", text_var(MDP_DISTR_CODE)},
+                                    {"LOC:APPX", text_var(APPX)},
+                                    {"LOC:UNIT", text_var(UNIT)},
+                                    {"LOC:FUNIT", text_var(FUNIT)},
+                                    {"LOC:UNITS", text_var(UNITS)},
+                                    {"LOC:NET", text_var(NET)},
+                                    {"SPECMSG2", text_var(SPECMSG2)},
+                                    {"LOC:ALLCOMMENTS", text_var(ALLCOMMENTS)},
+                                });
+      r.valid())
+    return r;
   if (VarRef r = history_.resolve(name); r.valid()) return r;
   return letterhead_.resolve(name);
 }

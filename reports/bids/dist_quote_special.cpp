@@ -16,6 +16,7 @@
 #include "reports/bids/quote_line.h"
 #include "reports/framework/builtin.h"
 #include "reports/framework/company_defaults.h"
+#include "reports/framework/named_vars.h"
 #include "reports/framework/report_run.h"
 #include "reports/framework/routing.h"
 #include "runtime/expr/bound_names.h"
@@ -121,25 +122,18 @@ const report::Layout& DistQuoteSpecialReport::layout() {
 }
 
 VarRef DistQuoteSpecialReport::resolve(std::string_view name) {
-  auto s = [](auto& v) { return VarRef::String(v.data(), static_cast<uint32_t>(v.size())); };
-  struct Local {
-    const char* name;
-    VarRef ref;
-  };
-  const Local locals[] = {
-      {"LOC:CPYADDRESS", s(CPYADDRESS)},
-      {"AGECSZ", s(AGECSZ)},
-      {"LOC:GUARANTEE", s(GUARANTEE)},
-      {"LOC:SPECIALNOTES", s(SPECIALNOTES)},
-      {"LOC:NET", s(NET)},
-      {"DQ:NAME", s(DQ_NAME)},
-      {"DQ:CONTACT", s(DQ_CONTACT)},
-      {"GLO:SPECDISTRQUOTERMKS",
-       VarRef::CString(SpecDistrQuoteRemarks().data(), static_cast<uint32_t>(CStr<300>::kSize))},
-  };
-  for (const Local& l : locals)
-    if (equals_nocase(name, l.name)) return l.ref;
-  return VarRef();
+  return find_named_var(name, {
+                                  {"LOC:CPYADDRESS", text_var(CPYADDRESS)},
+                                  {"AGECSZ", text_var(AGECSZ)},
+                                  {"LOC:GUARANTEE", text_var(GUARANTEE)},
+                                  {"LOC:SPECIALNOTES", text_var(SPECIALNOTES)},
+                                  {"LOC:NET", text_var(NET)},
+                                  {"DQ:NAME", text_var(DQ_NAME)},
+                                  {"DQ:CONTACT", text_var(DQ_CONTACT)},
+                                  {"GLO:SPECDISTRQUOTERMKS",
+                                   VarRef::CString(SpecDistrQuoteRemarks().data(),
+                                                   static_cast<uint32_t>(CStr<300>::kSize))},
+                              });
 }
 
 // A new form before the first line and whenever the brand changes.

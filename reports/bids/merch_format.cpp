@@ -18,6 +18,7 @@
 #include "reports/bids/quote_line.h"
 #include "reports/framework/builtin.h"
 #include "reports/framework/company_defaults.h"
+#include "reports/framework/named_vars.h"
 #include "reports/framework/report_run.h"
 #include "reports/framework/routing.h"
 #include "runtime/expr/filter_text.h"
@@ -128,11 +129,15 @@ void MerchFormatReport::fetch_distributor() {
 }
 
 VarRef MerchFormatReport::resolve(std::string_view name) {
-  auto s = [](auto& v) { return VarRef::String(v.data(), static_cast<uint32_t>(v.size())); };
-  if (equals_nocase(name, "LOC:TITLE")) return s(LOC_TITLE);
-  if (equals_nocase(name, "COMCSZ")) return s(COMCSZ);
-  if (equals_nocase(name, "DISTCSZ")) return s(DISTCSZ);
-  if (equals_nocase(name, "LOC:COMMENTS")) return s(LOC_COMMENTS);
+  if (VarRef r = find_named_var(name,
+                                {
+                                    {"LOC:TITLE", text_var(LOC_TITLE)},
+                                    {"COMCSZ", text_var(COMCSZ)},
+                                    {"DISTCSZ", text_var(DISTCSZ)},
+                                    {"LOC:COMMENTS", text_var(LOC_COMMENTS)},
+                                });
+      r.valid())
+    return r;
   return letterhead_.resolve(name);
 }
 

@@ -22,6 +22,7 @@
 #include "reports/bids/quote_line.h"
 #include "reports/framework/builtin.h"
 #include "reports/framework/company_defaults.h"
+#include "reports/framework/named_vars.h"
 #include "reports/framework/report_run.h"
 #include "reports/framework/routing.h"
 #include "runtime/text/str.h"
@@ -141,33 +142,29 @@ const report::Layout& PriceAuthReport::layout() {
 }
 
 VarRef PriceAuthReport::resolve(std::string_view name) {
-  auto s = [](auto& v) { return VarRef::String(v.data(), static_cast<uint32_t>(v.size())); };
-  struct Local {
-    const char* name;
-    VarRef ref;
-  };
-  const Local locals[] = {
-      {"RPTTITLE", s(RPTTITLE)},
-      {"AGECSZ", s(AGECSZ)},
-      {"COMMENTS1", s(COMMENTS1)},
-      {"LOC:PRODDESC", s(PRODDESC)},
-      {"LOC:TO", s(TO)},
-      {"LOC:ADDRESS", s(ADDRESS)},
-      {"LOC:CSZ", s(CSZ)},
-      {"LOC:CONTACT", s(CONTACT)},
-      {"LOC:MFR", s(MFR)},
-      {"BOND", s(BOND)},
-      {"MFRCOMMENT_1", s(MFRCOMMENT[0])},
-      {"MFRCOMMENT_2", s(MFRCOMMENT[1])},
-      {"MFRCOMMENT_3", s(MFRCOMMENT[2])},
-      {"MFRCOMMENT_4", s(MFRCOMMENT[3])},
-      {"SPECMSG", s(SPECMSG)},
-      {"SPECSMSG2", s(SPECSMSG2)},
-      {"LOC:OTHER", s(OTHER)},
-      {"LOC:ALLCOMMENTS", s(ALLCOMMENTS)},
-  };
-  for (const Local& l : locals)
-    if (equals_nocase(name, l.name)) return l.ref;
+  if (VarRef r = find_named_var(name,
+                                {
+                                    {"RPTTITLE", text_var(RPTTITLE)},
+                                    {"AGECSZ", text_var(AGECSZ)},
+                                    {"COMMENTS1", text_var(COMMENTS1)},
+                                    {"LOC:PRODDESC", text_var(PRODDESC)},
+                                    {"LOC:TO", text_var(TO)},
+                                    {"LOC:ADDRESS", text_var(ADDRESS)},
+                                    {"LOC:CSZ", text_var(CSZ)},
+                                    {"LOC:CONTACT", text_var(CONTACT)},
+                                    {"LOC:MFR", text_var(MFR)},
+                                    {"BOND", text_var(BOND)},
+                                    {"MFRCOMMENT_1", text_var(MFRCOMMENT[0])},
+                                    {"MFRCOMMENT_2", text_var(MFRCOMMENT[1])},
+                                    {"MFRCOMMENT_3", text_var(MFRCOMMENT[2])},
+                                    {"MFRCOMMENT_4", text_var(MFRCOMMENT[3])},
+                                    {"SPECMSG", text_var(SPECMSG)},
+                                    {"SPECSMSG2", text_var(SPECSMSG2)},
+                                    {"LOC:OTHER", text_var(OTHER)},
+                                    {"LOC:ALLCOMMENTS", text_var(ALLCOMMENTS)},
+                                });
+      r.valid())
+    return r;
   if (VarRef r = history_.resolve(name); r.valid()) return r;
   return letterhead_.resolve(name);
 }

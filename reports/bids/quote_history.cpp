@@ -5,6 +5,7 @@
 #include "core/files.h"
 #include "files/keyed_read.h"
 #include "reports/bids/quote_line.h"
+#include "reports/framework/named_vars.h"
 
 namespace tdx::reports {
 
@@ -14,16 +15,16 @@ constexpr const char* kDelFobRows[] = {"?HistDelLabel", "?LOC:HISTDEL", "?HistFo
 }  // namespace
 
 VarRef LineHistory::resolve(std::string_view name) {
-  auto s = [](auto& v) { return VarRef::String(v.data(), static_cast<uint32_t>(v.size())); };
-  if (equals_nocase(name, "HST:MANUFAC")) return s(MANUFAC);
-  if (equals_nocase(name, "HST:PRODCODE")) return s(PRODCODE);
-  if (equals_nocase(name, "HST:PACK")) return s(PACK);
-  if (equals_nocase(name, "HST:PRICE")) return s(PRICE);
-  if (equals_nocase(name, "HST:DISTRIBUTOR")) return s(DISTRIBUTOR);
-  if (equals_nocase(name, "HST:QTY")) return VarRef::Long(&QTY);
-  if (equals_nocase(name, "LOC:HISTDEL")) return s(HISTDEL);
-  if (equals_nocase(name, "LOC:HISTFOB")) return s(HISTFOB);
-  return VarRef();
+  return find_named_var(name, {
+                                  {"HST:MANUFAC", text_var(MANUFAC)},
+                                  {"HST:PRODCODE", text_var(PRODCODE)},
+                                  {"HST:PACK", text_var(PACK)},
+                                  {"HST:PRICE", text_var(PRICE)},
+                                  {"HST:DISTRIBUTOR", text_var(DISTRIBUTOR)},
+                                  {"HST:QTY", VarRef::Long(&QTY)},
+                                  {"LOC:HISTDEL", text_var(HISTDEL)},
+                                  {"LOC:HISTFOB", text_var(HISTFOB)},
+                              });
 }
 
 Status LineHistory::print(report::Report& rpt, view::View& view, const HistoryOptions& options) {
