@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/measure.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/sample/sample.h"
@@ -36,38 +37,10 @@
 
 namespace fs = std::filesystem;
 using namespace tdx;
+using namespace tdx::bench;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double seconds_since(Clock::time_point t) {
-  return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
-// CPU seconds of this process so far: the machine is shared, so wall time alone can mislead.
-double cpu_seconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-int write_sample(const fs::path& dir, int scale) {
-  if (fs::exists(dir / "done")) return 0;
-  fs::remove_all(dir);
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::ostringstream log;
-    Status s = core::WriteSample(dir.string(), scale, log);
-    if (!s.ok()) std::fprintf(stderr, "sample: %s\n", s.ToString().c_str());
-    _exit(s.ok() ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
-  std::FILE* f = std::fopen((dir / "done").c_str(), "w");
-  if (f) std::fclose(f);
-  return 0;
-}
 
 // Every row of the report's view in its order; -1 when the view does not open.
 long read_view() {
@@ -131,9 +104,9 @@ int main(int argc, char** argv) {
 
   core::ResetGlobals();
   const auto t_read = Clock::now();
-  const double c_read = cpu_seconds();
+  const double c_read = process_cpu_seconds();
   const long rows = read_view();
-  const double read_s = seconds_since(t_read), read_cpu = cpu_seconds() - c_read;
+  const double read_s = seconds_since(t_read), read_cpu = process_cpu_seconds() - c_read;
   if (rows < 0) return 1;
 
   // The total form, every line: the window's start with "All" as the Awarded choice,
@@ -148,9 +121,9 @@ int main(int argc, char** argv) {
   (void)fe.load("");
   ui::ScopedFrontend scope(&fe);
   const auto t_run = Clock::now();
-  const double c_run = cpu_seconds();
+  const double c_run = process_cpu_seconds();
   const int32_t response = reports::bids::AnalysisRpt(1, 0, 0, 2);
-  const double run_s = seconds_since(t_run), run_cpu = cpu_seconds() - c_run;
+  const double run_s = seconds_since(t_run), run_cpu = process_cpu_seconds() - c_run;
   if (response != 1 || !fe.finish().ok()) {
     std::fprintf(stderr, "the report did not complete:\n%s\n", fe.transcript().c_str());
     return 1;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/sample/sample.h"
@@ -37,29 +38,12 @@
 
 namespace fs = std::filesystem;
 using namespace tdx;
+using namespace tdx::bench;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr const char* kBid = "A0001-B00001";  // a generated bid: 20 lines, 40 offered products
-
-int write_sample(const fs::path& dir, int scale) {
-  if (fs::exists(dir / "done")) return 0;
-  fs::remove_all(dir);
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::ostringstream log;
-    Status s = core::WriteSample(dir.string(), scale, log);
-    if (!s.ok()) std::fprintf(stderr, "sample: %s\n", s.ToString().c_str());
-    _exit(s.ok() ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
-  std::FILE* f = std::fopen((dir / "done").c_str(), "w");
-  if (f) std::fclose(f);
-  return 0;
-}
 
 // <folder>/small: every file of `large` linked, PRODBID cut to its first `keep` lines by bid.
 int make_small(const fs::path& large, const fs::path& small, long keep) {

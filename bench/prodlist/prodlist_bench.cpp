@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/sample/sample.h"
@@ -42,36 +43,10 @@
 
 namespace fs = std::filesystem;
 using namespace tdx;
+using namespace tdx::bench;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double seconds_since(Clock::time_point t) {
-  return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
-// Processor time of the calling thread: the fill's own cost, apart from the page-image thread
-// and from other work on a shared machine.
-double thread_cpu_seconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-// Processor time of the whole process, every thread (the page-image thread included).
-double process_cpu_seconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-long peak_rss_kb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
-}
 
 // The sample at scale 51, its products repeated up to `want`. Runs in the current directory.
 int write_catalog(long want) {

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/measure.h"
 #include "reports/catalog/product_list.h"
 #include "runtime/base/value.h"
 #include "runtime/report/engine.h"
@@ -24,20 +25,9 @@
 
 using namespace tdx;
 using namespace tdx::report;
+using namespace tdx::bench;
 
 namespace {
-
-long peak_rss_kb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
-}
-
-double seconds_since(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-}
 
 struct Vars {
   std::map<std::string, std::unique_ptr<char[]>> texts;
