@@ -36,6 +36,7 @@
 #include "core/host/desktop_loader.h"
 #include "core/host/host_frontend.h"
 #include "files/standard_messages.h"
+#include "runtime/store/sqlite_setup.h"
 #include "runtime/ui/frontend.h"
 #include "transfer/gvtdconv/program.h"
 
@@ -92,6 +93,8 @@ class RunLog {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Step 3 reads the back office on a second thread beside the catalog writes.
+  tdx::store::turn_off_sqlite_memory_statistics();
   CLI::App app{
       "gvtdconv, \"Xfer from Granvel\": fills the catalog files of the working directory "
       "(PRODUCT.DAT, MANUF.DAT, DISTRI.DAT, MFRDIST.DAT, MDPRODS.DAT and the cross-reference "

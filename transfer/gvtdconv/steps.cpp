@@ -1,6 +1,7 @@
 #include "transfer/gvtdconv/steps.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,11 +60,6 @@ constexpr std::string_view kPriceColumns[] = {
     "BRACKET_ID6", "BRACKET_ID7",  "BRACKET_ID8"};
 constexpr std::string_view kRelationColumns[] = {"PRN", "CST", "PRNID"};
 constexpr std::string_view kCustomerItemColumns[] = {"PRN_CODE", "CST_CODE", "ITM_CODE", "CODE"};
-
-// Items that become products: bid flag "Y" (not "y") and not discontinued.
-bool is_product_item(const ItemRow& it) {
-  return it.BID_ITEM.raw() == "Y" && !(it.DISCONTINUED.raw() == "Y");
-}
 
 }  // namespace
 
@@ -153,7 +149,15 @@ Status TransferSteps::lock_failed(const std::vector<store::KeyedFile*>& files, c
 }
 
 Status TransferSteps::lookup(Batch& batch, store::KeyedFile& file, int key, bool* found) {
-  Status s = file.get(key);
+  return looked_up(batch, file, file.get(key), found);
+}
+
+Status TransferSteps::lookup(Batch& batch, LookupMemo& memo, bool* found) {
+  return looked_up(batch, memo.file(), memo.get(), found);
+}
+
+Status TransferSteps::looked_up(Batch& batch, const store::KeyedFile& file, const Status& s,
+                                bool* found) {
   *found = s.ok();
   if (s.ok() || s.code() == store::kRecordNotFound) return Status::Ok();
   end_run(batch, 35, file.decl().label, describe(s));
@@ -354,21 +358,36 @@ Status TransferSteps::items_to_products() {
   Status s = t.Select(kItemColumns);
   if (s.ok()) s = p.Select(kPriceColumns);
   if (!s.ok()) return s;
-  const ItemRow& it = f_.item;
+  const ItemRow& it = item_;
   IPR::Record& ipr = f_.itmprod.rec();
   PMF::Record& pmf = f_.prinmfr.rec();
-  price_cols_ = {col(p, "PRN_CODE"), col(p, "ITM_CODE"), col(p, "START_DATE"), {}, {}};
+  // The price found is copied out of the reader's block into a record of the step's own, which
+  // the price columns read.
+  p.Clear();
+  blank_price_.assign(p.record(), p.record() + p.decl().record_size);
+  price_ = blank_price_;
+  auto price_col = [&](const std::string& label) {
+    VarRef r = col(p, label.c_str());
+    r.ptr = price_.data() + (static_cast<unsigned char*>(r.ptr) - p.record());
+    return r;
+  };
+  price_cols_ = {price_col("PRN_CODE"), price_col("ITM_CODE"), price_col("START_DATE"), {}, {}};
   for (int i = 0; i < 8; ++i) {
     const std::string n = std::to_string(i + 1);
-    price_cols_.bracket_id[i] = col(p, ("BRACKET_ID" + n).c_str());
-    price_cols_.price[i] = col(p, ("PRICE" + n).c_str());
+    price_cols_.bracket_id[i] = price_col("BRACKET_ID" + n);
+    price_cols_.price[i] = price_col("PRICE" + n);
   }
-  ahead_.clear();
+  block_ = nullptr;
   next_ = 0;
-  ahead_end_ = Status::Ok();
-  price_from_.clear();
   Batch batch(*this, {&f_.itmprod, &f_.product, &f_.prinmfr});
-  auto next = [&] { return next_item(); };
+  LookupMemo principals(f_.prinmfr, PMF::BYPRICODE);
+  // Started at the first read, after each_row has set the table to its start; stopped (before
+  // anything else may use Items or Prices) when the step returns.
+  std::optional<ItemReader> reader;
+  auto next = [&] {
+    if (!reader) reader.emplace(t, f_.item, p, items_ahead_);
+    return next_item(*reader);
+  };
   return each_row(t, batch, next, [&]() -> Status {
     if (!is_product_item(it)) return Status::Ok();
     ipr.PRNCODE = it.PRIN_CODE.raw();
@@ -377,10 +396,10 @@ Status TransferSteps::items_to_products() {
     Status r = lookup(batch, f_.itmprod, IPR::BYPRNCODECODE, &found);
     if (!r.ok() || found) return r;  // transferred before
     pmf.PRICODE = it.PRIN_CODE.raw();
-    r = lookup(batch, f_.prinmfr, PMF::BYPRICODE, &found);
+    r = lookup(batch, principals, &found);
     if (!r.ok() || !found) return r;  // its principal was not transferred
     bool priced = false;
-    r = find_price(&priced);
+    r = find_price(*reader, &priced);
     if (!r.ok()) return read_failed(batch, p, r);
     ipr.PRNCODE = pmf.PRICODE.raw();
     ipr.ITMCODE = it.IDCODE.raw();
@@ -397,7 +416,7 @@ Status TransferSteps::items_to_products() {
     fill_product();
     r = f_.product.add();
     if (!r.ok() && r.code() != store::kDuplicateKey) return write_failed(batch, r);
-    tally_unfit(t, ahead_unfit_);
+    tally_unfit(t, item_unfit_);
     if (priced) tally_unfit(p, price_unfit_);
     if (!it.GROSS_WEIGHT.get().Fit(7, 2).ok()) tally("PRD:GROSS_WT");
     if (!it.NET_WEIGHT.get().Fit(7, 2).ok()) tally("PRD:NET_WT");
@@ -406,77 +425,36 @@ Status TransferSteps::items_to_products() {
   });
 }
 
-Status TransferSteps::next_item() {
-  sql::SqlTable& t = *f_.items;
-  if (next_ == ahead_.size()) {
+Status TransferSteps::next_item(ItemReader& reader) {
+  if (block_ == nullptr || next_ == block_->items.size()) {
     // The read that ended the last block (the end, or a read error) comes in its place.
-    if (!ahead_end_.ok()) return ahead_end_;
-    ahead_.clear();
+    if (block_ != nullptr && !block_->end.ok()) return block_->end;
+    block_ = &reader.next_block(/*prices_wanted=*/block_ == nullptr || block_priced_);
     next_ = 0;
-    price_from_.clear();
-    while (ahead_.size() < static_cast<size_t>(items_ahead_)) {
-      Status s = t.Next();
-      if (!s.ok()) {
-        ahead_end_ = s;
-        break;
-      }
-      ahead_.push_back({f_.item, t.unfit()});
-    }
-    if (ahead_.empty()) return ahead_end_;
+    block_priced_ = false;
+    if (block_->items.empty()) return block_->end;
   }
-  f_.item = ahead_[next_].row;
-  ahead_unfit_ = ahead_[next_].unfit;
+  item_ = block_->items[next_].row;
+  item_unfit_ = block_->items[next_].unfit;
   ++next_;
   return Status::Ok();
 }
 
-Status TransferSteps::read_prices() {
-  sql::SqlTable& p = f_.prices;
-  const size_t first = next_ - 1;
-  // The blank-list, blank-customer rows of each item from this one on that may become a
-  // product (whether it does is known only when its turn comes).
-  std::vector<std::vector<Value>> positions;
-  std::vector<size_t> item_of;
-  for (size_t i = first; i < ahead_.size(); ++i) {
-    const ItemRow& r = ahead_[i].row;
-    if (!is_product_item(r)) continue;
-    positions.push_back({Value(r.PRIN_CODE.raw()), Value(""), Value(r.IDCODE.raw()), Value("")});
-    item_of.push_back(i);
-  }
-  prices_ahead_.clear();
-  std::vector<size_t> rows(ahead_.size(), 0);
-  // Each item's rows backwards in key order: the latest start date first.
-  Status s = p.SetKeys("BY_PRIN_LIST_ITEM", 4, positions, items_ahead_, /*forward=*/false);
-  while (s.ok()) {
-    s = p.Next();
-    if (!s.ok()) break;
-    prices_ahead_.push_back(
-        {std::vector<unsigned char>(p.record(), p.record() + p.decl().record_size), p.unfit()});
-    ++rows[item_of[static_cast<size_t>(p.group())]];
-  }
-  if (s.code() != store::kRecordNotAvailable) return s;
-  price_from_.assign(ahead_.size() + 1, 0);
-  for (size_t i = 0; i < ahead_.size(); ++i) price_from_[i + 1] = price_from_[i] + rows[i];
-  priced_first_ = first;
-  return Status::Ok();
-}
-
-Status TransferSteps::find_price(bool* found) {
+Status TransferSteps::find_price(ItemReader& reader, bool* found) {
   *found = false;
+  block_priced_ = true;
+  ItemBlock& b = *block_;
+  reader.read_prices(b);
+  if (!b.priced) return b.prices_status;
   const size_t item = next_ - 1;
-  if (price_from_.empty() || item < priced_first_) {
-    Status s = read_prices();
-    if (!s.ok()) return s;
-  }
-  sql::SqlTable& p = f_.prices;
-  const ItemRow& it = f_.item;
+  const ItemRow& it = item_;
   const VarRef &prn = price_cols_.prn, &itm = price_cols_.itm, &start = price_cols_.start;
   // The latest blank-list, blank-customer price of the item that has started by today, walking
   // its rows backwards in key order. The codes are compared exactly: the key ignores letter
   // case, the rule does not, so a row of the same codes in another case ends the walk.
-  for (size_t r = price_from_[item]; r < price_from_[item + 1]; ++r) {
-    const PriceAhead& row = prices_ahead_[r];
-    std::memcpy(p.record(), row.record.data(), row.record.size());
+  for (size_t r = b.price_from[item]; r < b.price_from[item + 1]; ++r) {
+    const ItemBlock::Price& row = b.prices[r];
+    std::memcpy(price_.data(), row.record.data(), row.record.size());
     if (compare_clipped(raw(prn), it.PRIN_CODE.raw()) != 0 ||
         compare_clipped(raw(itm), it.IDCODE.raw()) != 0)
       break;
@@ -485,12 +463,12 @@ Status TransferSteps::find_price(bool* found) {
     *found = true;
     return Status::Ok();
   }
-  p.Clear();
+  std::memcpy(price_.data(), blank_price_.data(), blank_price_.size());
   return Status::Ok();
 }
 
 void TransferSteps::fill_product() {
-  const ItemRow& it = f_.item;
+  const ItemRow& it = item_;
   PRD::Record& d = f_.product.rec();
   const PMF::Record& pmf = f_.prinmfr.rec();
   d.MANUFAC = pmf.MFRNAME.raw();
@@ -522,13 +500,14 @@ Status TransferSteps::relations_to_mfrdist() {
   CDS::Record& cds = f_.cusdist.rec();
   MDX::Record& mdx = f_.mfrdist.rec();
   Batch batch(*this, {&f_.mfrdist, &f_.prinmfr, &f_.cusdist});
+  LookupMemo principals(f_.prinmfr, PMF::BYPRICODE), customers(f_.cusdist, CDS::BYCSTCODE);
   return each_row(t, batch, [&]() -> Status {
     bool found = false;
     pmf.PRICODE = raw(prn);
-    Status r = lookup(batch, f_.prinmfr, PMF::BYPRICODE, &found);
+    Status r = lookup(batch, principals, &found);
     if (!r.ok() || !found) return r;
     cds.CSTCODE = raw(cst);
-    r = lookup(batch, f_.cusdist, CDS::BYCSTCODE, &found);
+    r = lookup(batch, customers, &found);
     if (!r.ok() || !found) return r;
     f_.mfrdist.clear();
     mdx.MANUF_NAME = pmf.MFRNAME.raw();
@@ -552,13 +531,14 @@ Status TransferSteps::customer_items_to_mdprods() {
   IPR::Record& ipr = f_.itmprod.rec();
   MDP::Record& mdp = f_.mdprods.rec();
   Batch batch(*this, {&f_.mdprods, &f_.prinmfr, &f_.cusdist, &f_.itmprod});
+  LookupMemo principals(f_.prinmfr, PMF::BYPRICODE), customers(f_.cusdist, CDS::BYCSTCODE);
   return each_row(t, batch, [&]() -> Status {
     bool found = false;
     pmf.PRICODE = raw(prn);
-    Status r = lookup(batch, f_.prinmfr, PMF::BYPRICODE, &found);
+    Status r = lookup(batch, principals, &found);
     if (!r.ok() || !found) return r;
     cds.CSTCODE = raw(cst);
-    r = lookup(batch, f_.cusdist, CDS::BYCSTCODE, &found);
+    r = lookup(batch, customers, &found);
     if (!r.ok() || !found) return r;
     ipr.PRNCODE = raw(prn);
     ipr.ITMCODE = raw(itm);

@@ -9,6 +9,10 @@
 // The counter starts at 0 in step 1 and goes on through step 5; every count calls on_count.
 // Between rows the steps call the between-rows hook (set_between_rows).
 //
+// Step 3 reads Items and Prices on a second thread (ItemReader) while it writes the catalog;
+// steps 3 to 5 remember the principals and customers they looked up (LookupMemo): steps 1 and 2
+// are the only ones that write those cross references.
+//
 // Brand and distributor names: a principal or customer found in its cross reference keeps the
 // brand (distributor) name it was transferred under; only its back-office name (PMF:PRINAME,
 // CDS:CSTNAME) follows the back office. Its catalog record is never renamed, so rewriting the
@@ -55,6 +59,8 @@
 #include "runtime/store/keyed_file.h"
 #include "runtime/text/str.h"
 #include "transfer/gvtdconv/files.h"
+#include "transfer/gvtdconv/item_reader.h"
+#include "transfer/gvtdconv/lookup_memo.h"
 
 namespace tdx::transfer {
 
@@ -67,8 +73,9 @@ inline constexpr std::chrono::milliseconds kCommitInterval{1000};
 // How long a group waits for another station's lock on the step's files: the file-open
 // check's "Recover=10".
 inline constexpr std::chrono::milliseconds kLockWait{10000};
-// Step 3 reads this many items ahead, and the prices of those it may transfer in one statement:
-// one database round trip per block instead of one per item, memory bounded by the block.
+// Step 3 reads items in blocks of this many (on a thread of its own, see ItemReader), and the
+// prices of those it may transfer in one statement: one database round trip per block instead
+// of one per item, memory bounded by the blocks.
 inline constexpr int kItemsAhead = 256;
 
 class TransferSteps {
@@ -142,8 +149,11 @@ class TransferSteps {
   // Steps 1 and 2: one principal or customer row to its cross reference and catalog record.
   template <typename Fill>
   Status party_row(Batch& batch, sql::SqlTable& t, Xref x, store::KeyedFile& catalog, Fill fill);
-  // Gets a cross reference by key: *found tells; an error other than "not found" ends the run.
+  // Gets a cross reference by key (or through the step's memo of it): *found tells; an error
+  // other than "not found" ends the run.
   Status lookup(Batch& batch, store::KeyedFile& file, int key, bool* found);
+  Status lookup(Batch& batch, LookupMemo& memo, bool* found);
+  Status looked_up(Batch& batch, const store::KeyedFile& file, const Status& s, bool* found);
 
   void count();
   void show_count();
@@ -158,44 +168,30 @@ class TransferSteps {
   Status fill_manuf(Batch& batch);
   void fill_distri();
   void fill_product();
-  Status find_price(bool* found);
-  // Step 3's read-ahead: the next item into f_.item (see kItemsAhead).
-  Status next_item();
-  // The prices of the item just given by next_item() and of the candidates after it in the
-  // block, read in one statement.
-  Status read_prices();
+  // The latest price of the current item from its block's prices (read now when the block came
+  // without them); *found false (and the price columns blank) when it has none.
+  Status find_price(ItemReader& reader, bool* found);
+  // The next item of step 3's blocks into item_.
+  Status next_item(ItemReader& reader);
 
-  // The Prices columns the price lookup reads, found once per run of step 3.
+  // The Prices columns the price lookup reads (in price_), found once per run of step 3.
   struct PriceColumns {
     VarRef prn, itm, start;
     VarRef bracket_id[8];
     VarRef price[8];
   };
 
-  // An item read ahead, with the columns that did not fit its fields.
-  struct ItemAhead {
-    ItemRow row;
-    std::vector<int> unfit;
-  };
-  // A Prices record read ahead for an item of the block.
-  struct PriceAhead {
-    std::vector<unsigned char> record;
-    std::vector<int> unfit;
-  };
-
   TransferFiles& f_;
   PriceColumns price_cols_;
   int items_ahead_ = kItemsAhead;
-  std::vector<ItemAhead> ahead_;
-  size_t next_ = 0;               // the next item of ahead_ to give
-  Status ahead_end_;              // what the read after the last item of ahead_ returned
-  std::vector<int> ahead_unfit_;  // of the item given last
-  // Prices of the block's items: rows [price_from_[i], price_from_[i + 1]) of prices_ahead_
-  // belong to ahead_[i]; price_from_ is empty until the block's prices are read, and items
-  // before the first one asked about have no rows.
-  std::vector<PriceAhead> prices_ahead_;
-  std::vector<size_t> price_from_;
-  size_t priced_first_ = 0;       // the first item of ahead_ whose prices were read
+  // Step 3: the block of items being written, the next of its items, whether any of them
+  // needed a price; the item being written and its unfit columns; the price record found.
+  ItemBlock* block_ = nullptr;
+  size_t next_ = 0;
+  bool block_priced_ = false;
+  ItemRow item_;
+  std::vector<int> item_unfit_;
+  std::vector<unsigned char> price_, blank_price_;
   std::vector<int> price_unfit_;  // of the price record found
   std::function<void(long)> on_count_;
   std::function<void()> between_rows_;

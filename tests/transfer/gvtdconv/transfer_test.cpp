@@ -10,6 +10,7 @@
 #include "runtime/ui/scripted_frontend.h"
 #include "tests/transfer/gvtdconv/transfer_fixture.h"
 #include "transfer/gvtdconv/files.h"
+#include "transfer/gvtdconv/item_reader.h"
 #include "transfer/gvtdconv/steps.h"
 
 namespace tdx::transfer {
@@ -288,6 +289,63 @@ TEST_P(TransferTest, ItemsReadInBlocksGiveTheSameCatalog) {
       EXPECT_EQ(c, first);
     }
   }
+}
+
+// Step 3's reader gives every item once, in table order, with the same price rows whether it
+// read a block's prices ahead (the step wanted prices) or only when asked (it did not), and it
+// stops reading prices ahead soon after the step stops wanting them.
+TEST_P(TransferTest, ItemReaderGivesThePricesReadAheadOrWhenAsked) {
+  const std::string conn = backoffice("current");
+  struct Read {
+    std::vector<std::string> items;
+    std::vector<std::vector<std::vector<unsigned char>>> prices;  // by item
+    int blocks = 0, priced_ahead = 0;
+  };
+  auto read_all = [&](bool want) {
+    Read r;
+    TransferFiles files;
+    EXPECT_TRUE(files.open_all(conn).ok());
+    EXPECT_TRUE(files.open_items(conn).ok());
+    EXPECT_TRUE(files.items->Set().ok());
+    {
+      ItemReader reader(*files.items, files.item, files.prices, /*block=*/2);
+      for (;;) {
+        ItemBlock& b = reader.next_block(want);
+        if (!b.items.empty()) ++r.blocks;  // the last may hold only the end
+        if (!b.items.empty() && b.priced) ++r.priced_ahead;
+        reader.read_prices(b);
+        EXPECT_TRUE(b.priced) << b.prices_status.ToString();
+        for (size_t i = 0; i < b.items.size(); ++i) {
+          r.items.push_back(std::string(b.items[i].row.PRIN_CODE.raw()) + "/" +
+                            std::string(b.items[i].row.IDCODE.raw()));
+          r.prices.emplace_back();
+          for (size_t p = b.price_from[i]; p < b.price_from[i + 1]; ++p)
+            r.prices.back().push_back(b.prices[p].record);
+        }
+        if (!b.end.ok()) {
+          EXPECT_EQ(b.end.code(), store::kRecordNotAvailable) << b.end.ToString();
+          break;
+        }
+      }
+    }
+    files.close_all();
+    return r;
+  };
+  const Read ahead = read_all(true), asked = read_all(false);
+  auto c = sql::SqlConnection::Connect(conn);
+  ASSERT_TRUE(c.ok());
+  auto count = (*c)->Query("SELECT COUNT(*) FROM Items");
+  ASSERT_TRUE(count.ok());
+  EXPECT_EQ(std::to_string(ahead.items.size()), count->rows.at(0).at(0).value_or(""));
+  EXPECT_EQ(asked.items, ahead.items);
+  EXPECT_EQ(asked.prices, ahead.prices);
+  size_t rows = 0;
+  for (const auto& item : ahead.prices) rows += item.size();
+  EXPECT_GT(rows, 10u);
+  EXPECT_EQ(ahead.priced_ahead, ahead.blocks);
+  // Two blocks may be waiting and a third in progress when the step first says it wants none.
+  EXPECT_LE(asked.priced_ahead, static_cast<int>(ItemReader::kBlocksAhead) + 1);
+  EXPECT_GT(asked.blocks, asked.priced_ahead + 2);
 }
 
 // The same back office read from SQLite and from PostgreSQL gives the same catalog.
