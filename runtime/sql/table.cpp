@@ -139,6 +139,22 @@ Status SqlTable::Open(std::string_view connection_string) {
   return Status();
 }
 
+Status SqlTable::OpenLike(const SqlTable& other) {
+  Close();
+  if (!other.is_open()) return other.NotOpen();
+  conn_ = other.conn_;
+  actual_names_ = other.actual_names_;
+  selected_ = other.selected_;
+  BuildSelectList();
+  mode_ = Mode::None;
+  return Status();
+}
+
+void SqlTable::LoadRow(const unsigned char* record, const std::vector<int>& unfit) {
+  std::copy(record, record + record_.size(), record_.begin());
+  unfit_ = unfit;
+}
+
 void SqlTable::BuildSelectList() {
   select_list_.clear();
   select_map_.assign(decl_->columns.size(), -1);

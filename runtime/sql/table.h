@@ -47,7 +47,8 @@
 //
 // Each column lands in a VarRef: by default in the table's own record buffer (record()), or in
 // a caller's variable after Bind(). Bound variables must outlive the table's reads.
-// One thread; not copyable.
+// Not copyable. Tables of one connection string share a connection: they may be used from
+// several threads only one thread at a time.
 #pragma once
 
 #include <map>
@@ -73,8 +74,13 @@ class SqlTable {
   SqlTable& operator=(const SqlTable&) = delete;
 
   const SqlTableDecl& decl() const { return *decl_; }
+  std::shared_ptr<const SqlTableDecl> decl_ptr() const { return decl_; }
 
   Status Open(std::string_view connection_string);
+  // Opens this table over `other`'s connection with the columns `other` found and selected (the
+  // database is not asked again): a second reader of the same table with its own statements and
+  // record buffer, for another thread. REQUIRES: other.is_open(), the same declaration.
+  Status OpenLike(const SqlTable& other);
   void Close();
   bool is_open() const { return conn_ != nullptr; }
   SqlConnection* connection() const { return conn_.get(); }
@@ -96,6 +102,10 @@ class SqlTable {
   Status Select(std::span<const std::string_view> labels);
   // Declared columns of the row just read whose value did not fit its field (read as zero).
   const std::vector<int>& unfit() const { return unfit_; }
+  // Puts a row that a table opened with OpenLike read (its record buffer's bytes and its
+  // unfit()) into this table, as if this table had read it. REQUIRES: no column bound
+  // elsewhere.
+  void LoadRow(const unsigned char* record, const std::vector<int>& unfit);
 
   Status Set();
   // `equal`: leading key columns held to the buffer's values; fewer than the key has.

@@ -12,66 +12,24 @@ bool is_product_item(const ItemRow& it) {
   return it.BID_ITEM.raw() == "Y" && !(it.DISCONTINUED.raw() == "Y");
 }
 
-ItemReader::ItemReader(sql::SqlTable& items, const ItemRow& bound, sql::SqlTable& prices,
-                       int block)
-    : items_(items), bound_(bound), prices_(prices), block_(block < 1 ? 1 : block) {
-  thread_ = std::thread([this] { run(); });
-}
-
-ItemReader::~ItemReader() {
-  {
-    std::lock_guard<std::mutex> lock(m_);
-    stop_ = true;
-  }
-  cv_.notify_all();
-  thread_.join();
-}
+ItemReader::ItemReader(sql::SqlTable& items, const ItemRow& bound, sql::SqlTable& prices, int block)
+    : items_(items),
+      bound_(bound),
+      prices_(prices),
+      block_(block < 1 ? 1 : block),
+      ahead_([this] { return read_block(); }, [](const ItemBlock& b) { return !b.end.ok(); }) {}
 
 ItemBlock& ItemReader::next_block(bool prices_wanted) {
-  std::unique_lock<std::mutex> lock(m_);
   want_prices_ = prices_wanted;
-  cv_.wait(lock, [this] { return !ready_.empty(); });
-  current_ = std::move(ready_.front());
-  ready_.pop_front();
-  lock.unlock();
-  cv_.notify_all();
-  return *current_;
+  return ahead_.next();
 }
 
 void ItemReader::read_prices(ItemBlock& block) {
   if (block.priced || !block.prices_status.ok()) return;
-  std::unique_lock<std::mutex> lock(m_);
-  price_request_ = &block;
-  cv_.notify_all();
-  cv_.wait(lock, [this] { return price_request_ == nullptr; });
+  ahead_.on_thread([&] { read_prices_now(block); });
 }
 
-void ItemReader::run() {
-  std::unique_lock<std::mutex> lock(m_);
-  for (;;) {
-    cv_.wait(lock, [this] {
-      return stop_ || price_request_ != nullptr || (!ended_ && ready_.size() < kBlocksAhead);
-    });
-    if (stop_) return;
-    if (price_request_ != nullptr) {
-      lock.unlock();
-      read_prices_now(*price_request_);
-      lock.lock();
-      price_request_ = nullptr;
-      cv_.notify_all();
-      continue;
-    }
-    const bool with_prices = want_prices_;
-    lock.unlock();
-    std::unique_ptr<ItemBlock> b = read_block(with_prices);
-    lock.lock();
-    ended_ = !b->end.ok();
-    ready_.push_back(std::move(b));
-    cv_.notify_all();
-  }
-}
-
-std::unique_ptr<ItemBlock> ItemReader::read_block(bool with_prices) {
+std::unique_ptr<ItemBlock> ItemReader::read_block() {
   auto b = std::make_unique<ItemBlock>();
   b->items.reserve(static_cast<size_t>(block_));
   while (b->items.size() < static_cast<size_t>(block_)) {
@@ -82,7 +40,7 @@ std::unique_ptr<ItemBlock> ItemReader::read_block(bool with_prices) {
     }
     b->items.push_back({bound_, items_.unfit()});
   }
-  if (with_prices && !b->items.empty()) read_prices_now(*b);
+  if (want_prices_ && !b->items.empty()) read_prices_now(*b);
   return b;
 }
 
@@ -107,8 +65,8 @@ void ItemReader::read_prices_now(ItemBlock& b) {
   while (s.ok()) {
     s = prices_.Next();
     if (!s.ok()) break;
-    b.prices.push_back({std::vector<unsigned char>(
-                            prices_.record(), prices_.record() + prices_.decl().record_size),
+    b.prices.push_back({std::vector<unsigned char>(prices_.record(),
+                                                   prices_.record() + prices_.decl().record_size),
                         prices_.unfit()});
     ++rows[item_of[static_cast<size_t>(prices_.group())]];
   }

@@ -19,20 +19,18 @@
 //
 // The reader owns the Items and Prices tables (and Items' bound row) from construction to
 // destruction: nothing else may touch them meanwhile. The destructor stops the thread after the
-// read in progress. Memory is bounded by the blocks, not by the back office.
+// read in progress (ReadAhead). Memory is bounded by the blocks, not by the back office.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
-#include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "runtime/base/status.h"
 #include "runtime/sql/table.h"
 #include "transfer/gvtdconv/files.h"
+#include "transfer/gvtdconv/read_ahead.h"
 
 namespace tdx::transfer {
 
@@ -62,14 +60,11 @@ struct ItemBlock {
 
 class ItemReader {
  public:
-  static constexpr size_t kBlocksAhead = 2;
+  static constexpr size_t kBlocksAhead = ReadAhead<ItemBlock>::kBlocksAhead;
 
   // `items` and `prices` have had their Select(); `items` has had its Set(), and its bound
   // columns land in `bound`.
   ItemReader(sql::SqlTable& items, const ItemRow& bound, sql::SqlTable& prices, int block);
-  ~ItemReader();
-  ItemReader(const ItemReader&) = delete;
-  ItemReader& operator=(const ItemReader&) = delete;
 
   // The next block, waiting for it; valid until the next call. Not to be called again after a
   // block whose `end` is not Ok.
@@ -79,24 +74,15 @@ class ItemReader {
   void read_prices(ItemBlock& block);
 
  private:
-  void run();
-  std::unique_ptr<ItemBlock> read_block(bool with_prices);
+  std::unique_ptr<ItemBlock> read_block();
   void read_prices_now(ItemBlock& block);
 
   sql::SqlTable& items_;
   const ItemRow& bound_;
   sql::SqlTable& prices_;
   const int block_;
-
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::deque<std::unique_ptr<ItemBlock>> ready_;
-  std::unique_ptr<ItemBlock> current_;  // the block the step holds
-  ItemBlock* price_request_ = nullptr;
-  bool want_prices_ = true;
-  bool ended_ = false;  // the last block read has an `end` that is not Ok
-  bool stop_ = false;
-  std::thread thread_;  // last: starts when the rest is ready
+  std::atomic<bool> want_prices_{true};
+  ReadAhead<ItemBlock> ahead_;  // last: its thread starts when the rest is ready
 };
 
 }  // namespace tdx::transfer

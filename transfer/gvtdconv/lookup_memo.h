@@ -16,9 +16,9 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "runtime/base/status.h"
 #include "runtime/store/keyed_file.h"
@@ -35,15 +35,31 @@ class LookupMemo {
   store::KeyedFile& file() { return file_; }
 
  private:
-  struct Found {
+  struct Answer {
+    std::string key;  // the key fields' bytes
+    bool found = false;
     std::string record;
     std::vector<std::string> memos;
   };
+  // The answer for key_bytes_: found in the table (or the last answer given, when the same key
+  // comes again, as it does for rows in principal order), or nullptr.
+  const Answer* find(uint64_t hash) const;
+  void remember(uint64_t hash, Answer answer);
+  void place(uint64_t hash, size_t answer);
 
   store::KeyedFile& file_;
   int key_;
   std::string key_bytes_;  // reused for each get
-  std::unordered_map<std::string, std::optional<Found>> answers_;
+  std::vector<Answer> answers_;
+  // Open addressing over answers_: a slot holds 1 + the answer's index (0: empty) and its
+  // hash's high bits. A power of two long, at most half full: a lookup reads one or two slots
+  // and the answer it finds, where a node-based map chases a pointer per node.
+  struct Slot {
+    uint32_t answer = 0;
+    uint32_t check = 0;
+  };
+  std::vector<Slot> slots_;
+  size_t last_ = SIZE_MAX;  // the answer given last
 };
 
 }  // namespace tdx::transfer

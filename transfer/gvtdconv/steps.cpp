@@ -207,13 +207,13 @@ void TransferSteps::count() {
   show_count();
 }
 
-template <typename Next, typename Row>
-Status TransferSteps::each_row(sql::SqlTable& t, Batch& batch, Next next, Row row) {
+template <typename Start, typename Next, typename Row>
+Status TransferSteps::each_row(sql::SqlTable& t, Batch& batch, Start start, Next next, Row row) {
   // The step's files are locked before its first row is read: a file that another station
   // holds ends the run before the step changes anything.
   Status s = batch.begin_row();
   if (!s.ok()) return s;
-  s = t.Set();
+  s = start();
   if (!s.ok()) return read_failed(batch, t, s);
   for (;;) {
     s = batch.begin_row();
@@ -333,7 +333,7 @@ Status TransferSteps::customers_to_distributors() {
   CDS::Record& cds = f_.cusdist.rec();
   Xref x{f_.cusdist, CDS::BYCSTCODE, cds.CSTCODE, cds.CSTNAME, cds.DISTNAME};
   Batch batch(*this, {&f_.cusdist, &f_.distri});
-  return each_row(t, batch, [&] {
+  return each_row_ahead(t, batch, [&] {
     return party_row(batch, t, x, f_.distri, [&] {
       fill_distri();
       return Status::Ok();
@@ -388,41 +388,43 @@ Status TransferSteps::items_to_products() {
     if (!reader) reader.emplace(t, f_.item, p, items_ahead_);
     return next_item(*reader);
   };
-  return each_row(t, batch, next, [&]() -> Status {
-    if (!is_product_item(it)) return Status::Ok();
-    ipr.PRNCODE = it.PRIN_CODE.raw();
-    ipr.ITMCODE = it.IDCODE.raw();
-    bool found = false;
-    Status r = lookup(batch, f_.itmprod, IPR::BYPRNCODECODE, &found);
-    if (!r.ok() || found) return r;  // transferred before
-    pmf.PRICODE = it.PRIN_CODE.raw();
-    r = lookup(batch, principals, &found);
-    if (!r.ok() || !found) return r;  // its principal was not transferred
-    bool priced = false;
-    r = find_price(*reader, &priced);
-    if (!r.ok()) return read_failed(batch, p, r);
-    ipr.PRNCODE = pmf.PRICODE.raw();
-    ipr.ITMCODE = it.IDCODE.raw();
-    ipr.ITMPACK = static_cast<double>(it.PACK);
-    ipr.ITMSIZE = it.SIZE.get().to_double();
-    ipr.ITMUM = it.SIZE_UM.raw();
-    ipr.PRDMFR = pmf.MFRNAME.raw();
-    ipr.PRDCODE = it.IDCODE.raw();
-    r = f_.itmprod.add();
-    // Two item codes that differ only past the product code's 14 characters under one brand.
-    if (r.code() == store::kDuplicateKey) return Status::Ok();
-    if (!r.ok()) return write_failed(batch, r);
-    f_.product.clear();
-    fill_product();
-    r = f_.product.add();
-    if (!r.ok() && r.code() != store::kDuplicateKey) return write_failed(batch, r);
-    tally_unfit(t, item_unfit_);
-    if (priced) tally_unfit(p, price_unfit_);
-    if (!it.GROSS_WEIGHT.get().Fit(7, 2).ok()) tally("PRD:GROSS_WT");
-    if (!it.NET_WEIGHT.get().Fit(7, 2).ok()) tally("PRD:NET_WT");
-    count();
-    return Status::Ok();
-  });
+  return each_row(
+      t, batch, [&t] { return t.Set(); }, next,
+      [&]() -> Status {
+        if (!is_product_item(it)) return Status::Ok();
+        ipr.PRNCODE = it.PRIN_CODE.raw();
+        ipr.ITMCODE = it.IDCODE.raw();
+        bool found = false;
+        Status r = lookup(batch, f_.itmprod, IPR::BYPRNCODECODE, &found);
+        if (!r.ok() || found) return r;  // transferred before
+        pmf.PRICODE = it.PRIN_CODE.raw();
+        r = lookup(batch, principals, &found);
+        if (!r.ok() || !found) return r;  // its principal was not transferred
+        bool priced = false;
+        r = find_price(*reader, &priced);
+        if (!r.ok()) return read_failed(batch, p, r);
+        ipr.PRNCODE = pmf.PRICODE.raw();
+        ipr.ITMCODE = it.IDCODE.raw();
+        ipr.ITMPACK = static_cast<double>(it.PACK);
+        ipr.ITMSIZE = it.SIZE.get().to_double();
+        ipr.ITMUM = it.SIZE_UM.raw();
+        ipr.PRDMFR = pmf.MFRNAME.raw();
+        ipr.PRDCODE = it.IDCODE.raw();
+        r = f_.itmprod.add();
+        // Two item codes that differ only past the product code's 14 characters under one brand.
+        if (r.code() == store::kDuplicateKey) return Status::Ok();
+        if (!r.ok()) return write_failed(batch, r);
+        f_.product.clear();
+        fill_product();
+        r = f_.product.add();
+        if (!r.ok() && r.code() != store::kDuplicateKey) return write_failed(batch, r);
+        tally_unfit(t, item_unfit_);
+        if (priced) tally_unfit(p, price_unfit_);
+        if (!it.GROSS_WEIGHT.get().Fit(7, 2).ok()) tally("PRD:GROSS_WT");
+        if (!it.NET_WEIGHT.get().Fit(7, 2).ok()) tally("PRD:NET_WT");
+        count();
+        return Status::Ok();
+      });
 }
 
 Status TransferSteps::next_item(ItemReader& reader) {
@@ -501,7 +503,7 @@ Status TransferSteps::relations_to_mfrdist() {
   MDX::Record& mdx = f_.mfrdist.rec();
   Batch batch(*this, {&f_.mfrdist, &f_.prinmfr, &f_.cusdist});
   LookupMemo principals(f_.prinmfr, PMF::BYPRICODE), customers(f_.cusdist, CDS::BYCSTCODE);
-  return each_row(t, batch, [&]() -> Status {
+  return each_row_ahead(t, batch, [&]() -> Status {
     bool found = false;
     pmf.PRICODE = raw(prn);
     Status r = lookup(batch, principals, &found);
@@ -532,7 +534,7 @@ Status TransferSteps::customer_items_to_mdprods() {
   MDP::Record& mdp = f_.mdprods.rec();
   Batch batch(*this, {&f_.mdprods, &f_.prinmfr, &f_.cusdist, &f_.itmprod});
   LookupMemo principals(f_.prinmfr, PMF::BYPRICODE), customers(f_.cusdist, CDS::BYCSTCODE);
-  return each_row(t, batch, [&]() -> Status {
+  return each_row_ahead(t, batch, [&]() -> Status {
     bool found = false;
     pmf.PRICODE = raw(prn);
     Status r = lookup(batch, principals, &found);

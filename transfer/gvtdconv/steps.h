@@ -9,7 +9,8 @@
 // The counter starts at 0 in step 1 and goes on through step 5; every count calls on_count.
 // Between rows the steps call the between-rows hook (set_between_rows).
 //
-// Step 3 reads Items and Prices on a second thread (ItemReader) while it writes the catalog;
+// Steps 2 to 5 read the back office on a second thread while they write the catalog (RowReader;
+// step 3's ItemReader reads Items and Prices);
 // steps 3 to 5 remember the principals and customers they looked up (LookupMemo): steps 1 and 2
 // are the only ones that write those cross references.
 //
@@ -48,6 +49,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +63,7 @@
 #include "transfer/gvtdconv/files.h"
 #include "transfer/gvtdconv/item_reader.h"
 #include "transfer/gvtdconv/lookup_memo.h"
+#include "transfer/gvtdconv/row_reader.h"
 
 namespace tdx::transfer {
 
@@ -137,14 +140,27 @@ class TransferSteps {
     Str<36>& catalog_name;
   };
 
-  // Reads every row of `t` inside the groups of `batch`, calling row() for each; next() reads
-  // the following row (t.Next(), or step 3's read-ahead).
-  template <typename Next, typename Row>
-  Status each_row(sql::SqlTable& t, Batch& batch, Next next, Row row);
+  // Reads every row of `t` inside the groups of `batch`, calling row() for each: start() begins
+  // the reading and next() reads the following row into `t` (step 3: its own read-ahead).
+  template <typename Start, typename Next, typename Row>
+  Status each_row(sql::SqlTable& t, Batch& batch, Start start, Next next, Row row);
+  // Step 1: `t` read on the step's own thread (its rows ask the back office for more).
   template <typename Row>
   Status each_row(sql::SqlTable& t, Batch& batch, Row row) {
     return each_row(
-        t, batch, [&t] { return t.Next(); }, row);
+        t, batch, [&t] { return t.Set(); }, [&t] { return t.Next(); }, row);
+  }
+  // Steps 2, 4 and 5: `t` read on a thread of its own (RowReader).
+  template <typename Row>
+  Status each_row_ahead(sql::SqlTable& t, Batch& batch, Row row) {
+    std::optional<RowReader> reader;
+    return each_row(
+        t, batch,
+        [&] {
+          reader.emplace(t);
+          return Status::Ok();
+        },
+        [&] { return reader->next(); }, row);
   }
   // Steps 1 and 2: one principal or customer row to its cross reference and catalog record.
   template <typename Fill>

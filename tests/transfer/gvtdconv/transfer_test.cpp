@@ -11,6 +11,7 @@
 #include "tests/transfer/gvtdconv/transfer_fixture.h"
 #include "transfer/gvtdconv/files.h"
 #include "transfer/gvtdconv/item_reader.h"
+#include "transfer/gvtdconv/row_reader.h"
 #include "transfer/gvtdconv/steps.h"
 
 namespace tdx::transfer {
@@ -346,6 +347,45 @@ TEST_P(TransferTest, ItemReaderGivesThePricesReadAheadOrWhenAsked) {
   // Two blocks may be waiting and a third in progress when the step first says it wants none.
   EXPECT_LE(asked.priced_ahead, static_cast<int>(ItemReader::kBlocksAhead) + 1);
   EXPECT_GT(asked.blocks, asked.priced_ahead + 2);
+}
+
+// A table read through a RowReader gives the rows, and their unfit columns, that reading it
+// directly gives, in the same order, then the end; and the table reads directly again after.
+TEST_P(TransferTest, RowReaderGivesTheRowsTheTableGives) {
+  const std::string conn = backoffice("current");
+  TransferFiles files;
+  ASSERT_TRUE(files.open_all(conn).ok());
+  for (sql::SqlTable* t : {&files.cst_item, &files.customer, &files.principal}) {
+    SCOPED_TRACE(t->decl().label);
+    struct Row {
+      std::vector<unsigned char> record;
+      std::vector<int> unfit;
+      bool operator==(const Row&) const = default;
+    };
+    auto take = [&] {
+      return Row{std::vector<unsigned char>(t->record(), t->record() + t->decl().record_size),
+                 t->unfit()};
+    };
+    std::vector<Row> direct;
+    ASSERT_TRUE(t->Set().ok());
+    while (t->Next().ok()) direct.push_back(take());
+    EXPECT_GT(direct.size(), 5u);
+    for (size_t rows : {RowReader::kRowsPerBlock, size_t{1}, size_t{2}, direct.size()}) {
+      SCOPED_TRACE("rows per block " + std::to_string(rows));
+      std::vector<Row> ahead;
+      {
+        RowReader reader(*t, rows);
+        Status s;
+        while ((s = reader.next()).ok()) ahead.push_back(take());
+        EXPECT_EQ(s.code(), store::kRecordNotAvailable) << s.ToString();
+        EXPECT_EQ(reader.next().code(), store::kRecordNotAvailable);
+      }
+      EXPECT_EQ(ahead, direct);
+    }
+    ASSERT_TRUE(t->Set().ok());
+    EXPECT_TRUE(t->Next().ok());
+  }
+  files.close_all();
 }
 
 // The same back office read from SQLite and from PostgreSQL gives the same catalog.

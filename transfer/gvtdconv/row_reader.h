@@ -1,0 +1,52 @@
+// RowReader: the rows of a back-office table read in blocks on a thread of their own
+// (ReadAhead), for a step whose thread writes the catalog meanwhile and uses no back-office
+// table itself.
+//
+// The thread reads through a second table opened over the step table's connection
+// (SqlTable::OpenLike: the same columns selected) and starts that reading itself (Set()), so
+// the step's table keeps its record buffer, and the step's field references, for the step:
+// next() puts each row there (SqlTable::LoadRow) as if the table had read it, and returns what
+// the table's Next() would: Ok, kRecordNotAvailable at the end, or the read's error (after the
+// rows read before it). The destructor stops the thread; the step's table may be used again
+// after it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "runtime/base/status.h"
+#include "runtime/sql/table.h"
+#include "transfer/gvtdconv/read_ahead.h"
+
+namespace tdx::transfer {
+
+class RowReader {
+ public:
+  static constexpr size_t kRowsPerBlock = 256;
+
+  // Blocks of `rows` rows (at least 1). REQUIRES: table.is_open(), no column of it bound
+  // elsewhere.
+  explicit RowReader(sql::SqlTable& table, size_t rows = kRowsPerBlock);
+
+  Status next();
+
+ private:
+  struct Block {
+    std::vector<unsigned char> records;  // the rows' record buffers, one after another
+    std::vector<std::vector<int>> unfit;
+    Status end;  // what the read after the last row returned (Ok: more may follow)
+  };
+  std::unique_ptr<Block> read_block();
+
+  sql::SqlTable& table_;
+  const size_t rows_;
+  sql::SqlTable reader_;
+  Status opened_;
+  bool started_ = false;
+  Block* block_ = nullptr;
+  size_t next_ = 0;
+  ReadAhead<Block> ahead_;  // last: its thread starts when the rest is ready
+};
+
+}  // namespace tdx::transfer
