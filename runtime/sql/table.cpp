@@ -63,6 +63,7 @@ SqlTable::~SqlTable() { Close(); }
 void SqlTable::Close() {
   stmt_ = nullptr;
   statements_.clear();
+  result_maps_.clear();
   conn_.reset();
   mode_ = Mode::None;
   batch_open_ = false;
@@ -501,6 +502,12 @@ Status SqlTable::Next() { return Read(true); }
 Status SqlTable::Previous() { return Read(false); }
 
 void SqlTable::MapResult() {
+  // A statement's result columns stay the same from one execution to the next: matched once.
+  auto [known, added] = result_maps_.try_emplace(stmt_);
+  if (!added) {
+    result_map_ = known->second;
+    return;
+  }
   result_map_.assign(decl_->columns.size(), -1);
   const std::vector<std::string>& names = stmt_->column_names();
   for (size_t i = 0; i < decl_->columns.size(); ++i) {
@@ -511,6 +518,7 @@ void SqlTable::MapResult() {
       }
     }
   }
+  known->second = result_map_;
 }
 
 Status SqlTable::Execute(std::string_view statement, std::span<const Value> params) {

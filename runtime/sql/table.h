@@ -151,6 +151,7 @@ class SqlTable {
   std::string select_list_;
   std::vector<int> unfit_;
   std::vector<int> result_map_;  // declared column -> result column, -1 when absent
+  std::map<const SqlStatement*, std::vector<int>> result_maps_;  // Execute()'s, by statement
   Mode mode_ = Mode::None;
 
   // Keyed reading.

@@ -61,9 +61,8 @@ class ReadAhead {
   void run() {
     std::unique_lock<std::mutex> lock(m_);
     for (;;) {
-      cv_.wait(lock, [this] {
-        return stop_ || request_ || (!ended_ && ready_.size() < kBlocksAhead);
-      });
+      cv_.wait(lock,
+               [this] { return stop_ || request_ || (!ended_ && ready_.size() < kBlocksAhead); });
       if (stop_) return;
       if (request_) {
         lock.unlock();

@@ -275,6 +275,7 @@ Status TransferSteps::party_row(Batch& batch, sql::SqlTable& t, Xref x, store::K
 
 Status TransferSteps::principals_to_brands() {
   counter_ = written_ = 0;
+  terms_.clear();
   sql::SqlTable& t = f_.principal;
   Status s = t.Select(kPrincipalColumns);
   if (!s.ok()) return s;
@@ -312,14 +313,21 @@ Status TransferSteps::fill_manuf(Batch& batch) {
       {f_.codedefs, "select * from codedefs where id='336' and value=?", terms, "DESCRIPTION",
        nullptr, &m.TERMS},
   };
+  // A few terms codes serve every principal: each description is asked for once a step.
+  const long long terms_code = whole(col(t, "TERMS_CODE"));
+  const auto known_terms = terms_.find(terms_code);
   for (const Lookup& l : lookups) {
+    if (l.terms && known_terms != terms_.end()) {
+      *l.terms = known_terms->second;
+      continue;
+    }
     l.table.Clear();
     Status s = l.table.Execute(l.statement, l.params);
     if (s.ok()) s = l.table.Next();
-    if (s.code() == store::kRecordNotAvailable) continue;
-    if (!s.ok()) return read_failed(batch, l.table, s);
-    if (l.contact) *l.contact = raw(col(l.table, l.column));
-    if (l.terms) *l.terms = raw(col(l.table, l.column));
+    if (!s.ok() && s.code() != store::kRecordNotAvailable) return read_failed(batch, l.table, s);
+    if (s.ok() && l.contact) *l.contact = raw(col(l.table, l.column));
+    if (s.ok() && l.terms) *l.terms = raw(col(l.table, l.column));
+    if (l.terms && terms_.size() < kMaxTermsCodes) terms_.emplace(terms_code, *l.terms);
   }
   m.MIN_DROP = long_text(whole(col(t, "MIN_QTY")));
   m.BROKERNO = raw(col(t, "BROKER_ID"));

@@ -209,6 +209,9 @@ class TransferSteps {
   std::vector<int> item_unfit_;
   std::vector<unsigned char> price_, blank_price_;
   std::vector<int> price_unfit_;  // of the price record found
+  // Step 1: the terms descriptions found, by terms code (none found is a blank description).
+  static constexpr size_t kMaxTermsCodes = 4096;
+  std::map<long long, Str<15>> terms_;
   std::function<void(long)> on_count_;
   std::function<void()> between_rows_;
   int rows_per_commit_;
