@@ -12,8 +12,8 @@
 #
 # "Rows" are the back-office rows a run reads whole: Principal, Customer, Items, Pr_Ct and
 # Cst_Item (step 3 reads the prices of its items on top, one statement per block of items).
-# Each line gives the wall time, rows per second over those rows, and the peak resident memory
-# of the process:
+# Each line gives the wall time (the median of RUNS runs, default 3, the three taking turns), rows
+# per second over those rows, and the highest peak resident memory of the process:
 #   gvtdconv first run   from empty catalog files;
 #   gvtdconv second run  the same back office again: everything looked up, steps 1-3 add nothing;
 #   sqlite3 copy         the same five tables copied into one new SQLite file in one
@@ -37,27 +37,25 @@ rows=$(sqlite3 GRANVEL.DB "select (select count(*) from Principal)+(select count
 prices=$(sqlite3 GRANVEL.DB "select count(*) from Prices")
 echo "back office: $rows rows read whole, $prices prices read for the items"
 
-# Runs a command; prints "T s, R rows/s, peak M MB" (a failing command ends the benchmark) and
-# keeps T in seconds.txt.
+# Runs a command; appends "seconds peak-KB" to the file named by $1 (a failing command ends the
+# benchmark).
 measure() {
-  local out
+  local into=$1
+  shift
   /usr/bin/time -o time.txt -f '%e %M' "$@" >/dev/null 2>&1
-  out=$(tail -1 time.txt)
-  echo "${out% *}" > seconds.txt
-  awk -v n="$rows" -v t="${out% *}" -v m="${out#* }" \
-    'BEGIN { printf "%7.2f s, %8.0f rows/s, peak %6.1f MB\n", t, n / t, m / 1024 }'
+  tail -1 time.txt >> "$into"
 }
 
-rm -f ./*.DAT ./*.tps ./*-journal
+# "T s, R rows/s, peak M MB": the median time of the runs in file $1 and their highest peak.
+report() {
+  sort -n "$1" | awk -v n="$rows" '{ t[NR] = $1; if ($2 > m) m = $2 }
+    END { med = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2;
+          printf "%7.2f s, %8.0f rows/s, peak %6.1f MB\n", med, n / med, m / 1024 }'
+}
+median() { report "$1" | awk '{ print $1 }'; }
+
 printf 'press &Ok\n' > first.txt
 printf 'press &Ok\nanswer Yes\n' > second.txt
-echo "gvtdconv first run:  $(TDX_SCRIPT=first.txt TDX_OUT=transcript1.txt measure "$gvtdconv")"
-first=$(cat seconds.txt)
-echo "gvtdconv second run: $(TDX_SCRIPT=second.txt TDX_OUT=transcript2.txt measure "$gvtdconv")"
-second=$(cat seconds.txt)
-products=$(sqlite3 PRODUCT.DAT "select count(*) from data")
-echo "  ($products products written)"
-
 cat > copy.sql <<'SQL'
 ATTACH 'GRANVEL.DB' AS bo;
 BEGIN;
@@ -88,7 +86,17 @@ INSERT INTO Pr_Ct SELECT * FROM bo.Pr_Ct;
 INSERT INTO Cst_Item SELECT * FROM bo.Cst_Item;
 COMMIT;
 SQL
-rm -f copy.db
-echo "sqlite3 copy:        $(measure sqlite3 copy.db '.read copy.sql')"
-awk -v a="$first" -v b="$second" -v c="$(cat seconds.txt)" \
-  'BEGIN { printf "first run %.1fx the copy, second run %.1fx\n", a / c, b / c }'
+rm -f runs-first.txt runs-second.txt runs-copy.txt
+# The three in turn, RUNS times (default 3): each figure is the median of its runs.
+for ((i = 0; i < ${RUNS:-3}; i++)); do
+  rm -f ./*.DAT ./*.tps ./*-journal copy.db
+  TDX_SCRIPT=first.txt TDX_OUT=transcript1.txt measure runs-first.txt "$gvtdconv"
+  TDX_SCRIPT=second.txt TDX_OUT=transcript2.txt measure runs-second.txt "$gvtdconv"
+  measure runs-copy.txt sqlite3 copy.db '.read copy.sql'
+done
+echo "gvtdconv first run:  $(report runs-first.txt)"
+echo "gvtdconv second run: $(report runs-second.txt)"
+echo "  ($(sqlite3 PRODUCT.DAT "select count(*) from data") products written)"
+echo "sqlite3 copy:        $(report runs-copy.txt)"
+awk -v a="$(median runs-first.txt)" -v b="$(median runs-second.txt)" -v c="$(median runs-copy.txt)" \
+  'BEGIN { printf "first run %.1fx the copy, second run %.1fx (medians of %d runs each)\n", a / c, b / c, '"${RUNS:-3}"' }'
