@@ -351,6 +351,7 @@ TEST_P(TransferTest, ItemReaderGivesThePricesReadAheadOrWhenAsked) {
 
 // A table read through a RowReader gives the rows, and their unfit columns, that reading it
 // directly gives, in the same order, then the end; and the table reads directly again after.
+// A read that fails comes as the error, in the row's place.
 TEST_P(TransferTest, RowReaderGivesTheRowsTheTableGives) {
   const std::string conn = backoffice("current");
   TransferFiles files;
@@ -386,6 +387,23 @@ TEST_P(TransferTest, RowReaderGivesTheRowsTheTableGives) {
     EXPECT_TRUE(t->Next().ok());
   }
   files.close_all();
+  // A table that cannot be read (dropped once the files were open, no read of it under way):
+  // the reader's first row is the driver's error, and so is every row after it.
+  TransferFiles again;
+  ASSERT_TRUE(again.open_all(conn).ok());
+  {
+    auto c = sql::SqlConnection::Connect(conn);
+    ASSERT_TRUE(c.ok());
+    ASSERT_TRUE((*c)->Execute("DROP TABLE Pr_Ct").ok());
+  }
+  {
+    RowReader reader(again.pr_ct);
+    const Status s = reader.next();
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.code(), store::kRecordNotAvailable) << s.ToString();
+    EXPECT_EQ(reader.next().ToString(), s.ToString());
+  }
+  again.close_all();
 }
 
 // The same back office read from SQLite and from PostgreSQL gives the same catalog.
