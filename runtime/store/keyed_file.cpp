@@ -406,6 +406,7 @@ Status KeyedFile::open_connection(bool check_keys) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, wait);
     set_spill(db_, "main");
+    apply_cache(db_, "main");
     s = check_schema(check_keys);
     // A read-only connection cannot roll a hot journal back: recover it with a read/write
     // connection of our own, then read again.
@@ -965,7 +966,39 @@ Status KeyedFile::send(std::string_view option) {
     if (db_) sqlite3_busy_timeout(db_, lock_wait_ms_);
     return Status::Ok();
   }
+  if (name == "CACHE" && number(&n) && n > 0) {
+    cache_kb_ = n;
+    // Its own connection, and the connection of a transaction it stays attached to.
+    if (db_) apply_cache(db_, "main");
+    if (host_) apply_cache(host_->db_, host_schema_);
+    return Status::Ok();
+  }
   return fail(make_error(kBadOption, std::string(option)));
+}
+
+void KeyedFile::apply_cache(sqlite3* db, const std::string& schema) const {
+  if (cache_kb_ <= 0) return;
+  sqlite3_exec(db, ("PRAGMA \"" + schema + "\".cache_size=-" + std::to_string(cache_kb_)).c_str(),
+               nullptr, nullptr, nullptr);
+}
+
+Result<int> KeyedFile::page_cache_kb() const {
+  if (!route_) return fail(make_error(kFileNotOpen, name_));
+  auto pragma = [&](const char* name, int64_t* out) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(route_, ("PRAGMA \"" + schema_ + "\"." + name).c_str(), -1, &st,
+                                nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) *out = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return rc;
+  };
+  int64_t size = 0, page = 0;
+  int rc = pragma("cache_size", &size);
+  if (rc == SQLITE_ROW) rc = pragma("page_size", &page);
+  if (rc != SQLITE_ROW) return sql_error(rc, "cache");
+  // SQLite gives KB as a negative number, pages as a positive one.
+  return static_cast<int>(size < 0 ? -size : size * page / 1024);
 }
 
 Status KeyedFile::do_recover(int seconds) {

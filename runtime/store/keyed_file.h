@@ -170,8 +170,12 @@ class KeyedFile {
   // "Recover=N": wait up to N seconds for a lock left by an interrupted writer and recover the
   // file (roll back its unfinished transaction) — now when open, else at the next open;
   // "LockWait=N": seconds every operation outside a transaction waits for another station's
-  // lock (default 5). Unknown options: kBadOption.
+  // lock (default 5); "Cache=N": this station's page cache for the file in KB (default
+  // SQLite's 2,048), kept when the file joins another's transaction: for a long run that reads
+  // and writes a large file at random. Unknown options: kBadOption.
   Status send(std::string_view option);
+  // The page cache the file has now, in KB (as "Cache=N" sets it). REQUIRES: is_open().
+  Result<int> page_cache_kb() const;
   // Rebuilds every key from the records (open or closed file). Repairs kInvalidKeyFile after a
   // declaration's keys changed. Fails with kDuplicateKey when the records break a unique key
   // (the file is then unchanged).
@@ -238,6 +242,9 @@ class KeyedFile {
   bool quickscan_ = false;
   int recover_seconds_ = 0;
   int lock_wait_ms_ = 5000;
+  int cache_kb_ = 0;  // "Cache=N"; 0: SQLite's default
+  // Sets the page cache of `schema` on `db` (the file's route) to cache_kb_, when set.
+  void apply_cache(sqlite3* db, const std::string& schema) const;
   bool in_transaction_ = false;
   KeyedFile* host_ = nullptr;
   std::string host_schema_;

@@ -74,6 +74,15 @@ Status TransferFiles::open_all(const std::string& connection) {
     Status s = o.table ? open_table(*o.table, connection) : reports::open_file(*o.file);
     if (!s.ok()) return s;
   }
+  // The three files a run adds to and looks up at random, on keys in no useful order: a
+  // larger page cache keeps more of their index pages between rows (kCatalogCacheKB each, a
+  // constant whatever the back office's size).
+  for (store::KeyedFile* f :
+       {static_cast<store::KeyedFile*>(&product), static_cast<store::KeyedFile*>(&itmprod),
+        static_cast<store::KeyedFile*>(&mdprods)}) {
+    Status s = f->send("Cache=" + std::to_string(kCatalogCacheKB));
+    if (!s.ok()) return s;
+  }
   return Status::Ok();
 }
 

@@ -52,6 +52,10 @@ struct ItemRow {
   Str<12> PACK_SIZE_TX;
 };
 
+// The page cache of PRODUCT, ItmProd.tps and MDPRODS during a run, in KB (SQLite's default is
+// 2,048).
+inline constexpr int kCatalogCacheKB = 16384;
+
 // A back-office table as messages name it: the table and the connection string without its
 // password ("Principal in DRIVER=PostgreSQL Unicode;Server=db1;Database=granvel;Uid=bo"), or
 // "Principal, no connection string" when there is none.

@@ -291,6 +291,31 @@ TEST(Transactions, TwoFilesCommitTogetherAndRollBackTogether) {
   EXPECT_EQ(logout(2s, {&closed}).code(), kFileNotOpen);
 }
 
+// A file's page cache ("Cache=N") holds on its own connection and on the connection of the
+// transaction it joins, set before it opens, while it is open, or while it stays attached.
+TEST(Transactions, AFilesPageCacheHoldsAloneAndInATransaction) {
+  fresh("TA.DAT");
+  fresh("TB.DAT");
+  KeyedFile a(item_decl("TA.DAT")), b(item_decl("TB.DAT"));
+  ASSERT_TRUE(b.send("Cache=6144").ok());
+  ASSERT_TRUE(a.open().ok());
+  ASSERT_TRUE(b.open().ok());
+  EXPECT_EQ(*a.page_cache_kb(), 2000);  // SQLite's default
+  EXPECT_EQ(*b.page_cache_kb(), 6144);
+  ASSERT_TRUE(logout(2s, {&a, &b}).ok());  // b joins a's connection
+  EXPECT_EQ(*a.page_cache_kb(), 2000);
+  EXPECT_EQ(*b.page_cache_kb(), 6144);
+  ASSERT_TRUE(b.send("CACHE=8192").ok());
+  EXPECT_EQ(*b.page_cache_kb(), 8192);
+  ASSERT_TRUE(commit().ok());
+  EXPECT_EQ(*b.page_cache_kb(), 8192);
+  ASSERT_TRUE(logout(2s, {&a, &b}).ok());  // still attached from the first transaction
+  EXPECT_EQ(*b.page_cache_kb(), 8192);
+  ASSERT_TRUE(commit().ok());
+  for (const char* bad : {"Cache=0", "Cache=", "Cache=-5", "Cache=big", "Cache=1234567"})
+    EXPECT_EQ(b.send(bad).code(), kBadOption) << bad;
+}
+
 // A transaction's files stay attached to its first file's connection afterwards (their caches
 // stay warm); between transactions they hold no lock, another station's change is seen, and
 // files may close, reopen and change places between transactions.
