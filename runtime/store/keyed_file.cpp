@@ -919,6 +919,29 @@ Status KeyedFile::erase_all() {
   return Status::Ok();
 }
 
+Status KeyedFile::begin_reads() {
+  if (!db_) return fail(make_error(kFileNotOpen, name_));
+  if (in_transaction_ || route_ != db_ || !sqlite3_get_autocommit(db_))
+    return fail(make_error(kTransactionActive, name_));
+  // A deferred transaction: the first read takes the shared lock and keeps it.
+  int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return sql_error(rc, "read");
+  clear_last_error();
+  return Status::Ok();
+}
+
+Status KeyedFile::end_reads() {
+  if (!db_) return fail(make_error(kFileNotOpen, name_));
+  if (sqlite3_get_autocommit(db_)) return Status::Ok();
+  int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    (void)sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return sql_error(rc, "read");
+  }
+  clear_last_error();
+  return Status::Ok();
+}
+
 Result<int64_t> KeyedFile::records() {
   if (!db_) return fail(make_error(kFileNotOpen, name_));
   // The counter the triggers keep; without it (a file this station may not upgrade) the rows

@@ -147,6 +147,13 @@ class KeyedFile {
   Status reset(const Position& pos);
   bool has_current() const { return cur_id_ != 0; }
 
+  // Holds the file's shared lock across the reads up to end_reads(), on this station's own
+  // connection: they all see one state of the file and take the lock once (outside a
+  // transaction each read takes and releases it). Another station's commit to the file waits
+  // for end_reads(). REQUIRES: not in a transaction, no reads held already.
+  Status begin_reads();
+  Status end_reads();
+
   // --- writing -----------------------------------------------------------------------------
   // Adds the buffer as a new record; it becomes the current record.
   Status add();

@@ -4,9 +4,10 @@
 
 namespace tdx::transfer {
 
-RowReader::RowReader(sql::SqlTable& table, size_t rows)
+RowReader::RowReader(sql::SqlTable& table, size_t rows, RowNotes* notes)
     : table_(table),
       rows_(rows < 1 ? 1 : rows),
+      notes_(notes),
       reader_(table.decl_ptr()),
       opened_(reader_.OpenLike(table)),
       ahead_([this] { return read_block(); }, [](const Block& b) { return !b.end.ok(); }) {}
@@ -20,6 +21,7 @@ std::unique_ptr<RowReader::Block> RowReader::read_block() {
   }
   const size_t size = reader_.decl().record_size;
   b->records.reserve(rows_ * size);
+  if (notes_) notes_->begin();
   while (b->unfit.size() < rows_) {
     Status s = reader_.Next();
     if (!s.ok()) {
@@ -28,7 +30,10 @@ std::unique_ptr<RowReader::Block> RowReader::read_block() {
     }
     b->records.insert(b->records.end(), reader_.record(), reader_.record() + size);
     b->unfit.push_back(reader_.unfit());
+    b->notes.emplace_back();
+    if (notes_) notes_->note(reader_, &b->notes.back());
   }
+  if (notes_) b->tag = notes_->end();
   return b;
 }
 

@@ -12,7 +12,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/base/status.h"
@@ -21,26 +23,43 @@
 
 namespace tdx::transfer {
 
+// What the reading thread adds to the rows it reads, called on that thread: begin() before each
+// block, note() for each row (the reading table holds the row), end() after the block; end()'s
+// result is the block's tag.
+class RowNotes {
+ public:
+  virtual ~RowNotes() = default;
+  virtual void begin() {}
+  virtual void note(sql::SqlTable& row, std::string* out) = 0;
+  virtual uint64_t end() { return 0; }
+};
+
 class RowReader {
  public:
   static constexpr size_t kRowsPerBlock = 256;
 
-  // Blocks of `rows` rows (at least 1). REQUIRES: table.is_open(), no column of it bound
-  // elsewhere.
-  explicit RowReader(sql::SqlTable& table, size_t rows = kRowsPerBlock);
+  // Blocks of `rows` rows (at least 1); `notes`, when given, outlives the reader.
+  // REQUIRES: table.is_open(), no column of it bound elsewhere.
+  explicit RowReader(sql::SqlTable& table, size_t rows = kRowsPerBlock, RowNotes* notes = nullptr);
 
   Status next();
+  // The note made for the row next() gave last, and its block's tag.
+  const std::string& note() const { return block_->notes[next_ - 1]; }
+  uint64_t tag() const { return block_->tag; }
 
  private:
   struct Block {
     std::vector<unsigned char> records;  // the rows' record buffers, one after another
     std::vector<std::vector<int>> unfit;
+    std::vector<std::string> notes;
+    uint64_t tag = 0;
     Status end;  // what the read after the last row returned (Ok: more may follow)
   };
   std::unique_ptr<Block> read_block();
 
   sql::SqlTable& table_;
   const size_t rows_;
+  RowNotes* notes_;
   sql::SqlTable reader_;
   Status opened_;
   bool started_ = false;

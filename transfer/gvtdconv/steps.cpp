@@ -76,6 +76,7 @@ Status TransferSteps::Batch::begin_row() {
   if (open_) return Status::Ok();
   Status s = store::logout(steps_.lock_wait_, files_);
   if (!s.ok()) return steps_.lock_failed(files_, s);
+  steps_.group_ = ++steps_.groups_begun_;
   open_ = true;
   rows_ = 0;
   began_ = std::chrono::steady_clock::now();
@@ -92,6 +93,7 @@ Status TransferSteps::Batch::end_row() {
 
 Status TransferSteps::Batch::finish() {
   if (!open_) return Status::Ok();
+  steps_.group_ = 0;  // before the commit lets go of the files
   Status s = store::commit();
   if (!s.ok()) return steps_.write_failed(*this, s);  // the group was rolled back
   open_ = false;
@@ -103,6 +105,7 @@ Status TransferSteps::Batch::finish() {
 }
 
 void TransferSteps::Batch::abandon() {
+  steps_.group_ = 0;
   if (open_) (void)store::rollback();
   open_ = false;
   rows_ = 0;
@@ -542,7 +545,16 @@ Status TransferSteps::customer_items_to_mdprods() {
   MDP::Record& mdp = f_.mdprods.rec();
   Batch batch(*this, {&f_.mdprods, &f_.prinmfr, &f_.cusdist, &f_.itmprod});
   LookupMemo principals(f_.prinmfr, PMF::BYPRICODE), customers(f_.cusdist, CDS::BYCSTCODE);
-  return each_row_ahead(t, batch, [&]() -> Status {
+  // The reading thread looks the items up too (ItemCodesAhead); its answer stands while the
+  // group it was made in is still open.
+  ItemCodesAhead codes(f_.itmprod.name(), group_);
+  std::optional<RowReader> reader;
+  auto start = [&] {
+    reader.emplace(t, RowReader::kRowsPerBlock, &codes);
+    return Status::Ok();
+  };
+  auto next = [&] { return reader->next(); };
+  return each_row(t, batch, start, next, [&]() -> Status {
     bool found = false;
     pmf.PRICODE = raw(prn);
     Status r = lookup(batch, principals, &found);
@@ -550,10 +562,16 @@ Status TransferSteps::customer_items_to_mdprods() {
     cds.CSTCODE = raw(cst);
     r = lookup(batch, customers, &found);
     if (!r.ok() || !found) return r;
-    ipr.PRNCODE = raw(prn);
-    ipr.ITMCODE = raw(itm);
-    r = lookup(batch, f_.itmprod, IPR::BYPRNCODECODE, &found);
-    if (!r.ok() || !found) return r;  // the item was never transferred
+    const std::string& ahead = reader->note();
+    if (!ahead.empty() && reader->tag() != 0 && reader->tag() == group_) {
+      if (ahead[0] != '1') return Status::Ok();  // the item was never transferred
+      ipr.PRDCODE = std::string_view(ahead).substr(1);
+    } else {
+      ipr.PRNCODE = raw(prn);
+      ipr.ITMCODE = raw(itm);
+      r = lookup(batch, f_.itmprod, IPR::BYPRNCODECODE, &found);
+      if (!r.ok() || !found) return r;  // the item was never transferred
+    }
     f_.mdprods.clear();
     mdp.MANUF = pmf.MFRNAME.raw();
     mdp.DISTR = cds.DISTNAME.raw();

@@ -44,6 +44,7 @@
 // unfit_values() lists them after the run.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -61,6 +62,7 @@
 #include "runtime/store/keyed_file.h"
 #include "runtime/text/str.h"
 #include "transfer/gvtdconv/files.h"
+#include "transfer/gvtdconv/item_codes_ahead.h"
 #include "transfer/gvtdconv/item_reader.h"
 #include "transfer/gvtdconv/lookup_memo.h"
 #include "transfer/gvtdconv/row_reader.h"
@@ -218,6 +220,10 @@ class TransferSteps {
   std::chrono::milliseconds lock_wait_;
   long counter_ = 0;
   long written_ = 0;  // the counter when the last group was committed
+  // The group open now, numbered from 1 in the order groups begin; 0 between groups. Read by
+  // step 5's reading thread (ItemCodesAhead).
+  std::atomic<uint64_t> group_{0};
+  uint64_t groups_begun_ = 0;
   int32_t today_ = 0;
   std::map<std::string, long> unfit_;
   std::map<std::string, long> unfit_pending_;  // of the group not yet committed

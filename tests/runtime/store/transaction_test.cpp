@@ -67,6 +67,36 @@ bool get_code(KeyedFile& f, const char* code) {
   return f.set_value("CODE", Value(code)).ok() && f.get(kByCode).ok();
 }
 
+// Reads held on one station's connection see one state of the file: another station may begin
+// a transaction beside them, but its commit cannot write the file until they end.
+TEST(Stations, HeldReadsSeeOneStateAndHoldOffAnotherStationsCommit) {
+  fresh("HOLD.DAT");
+  KeyedFile a(item_decl("HOLD.DAT")), b(item_decl("HOLD.DAT"));
+  ASSERT_TRUE(a.open().ok() && b.open().ok());
+  ASSERT_TRUE(b.send("LockWait=1").ok());  // how long its commit waits for the lock
+  auto add_new = [&] {
+    b.clear();
+    return b.set_value("CODE", Value("NEW")).ok() && b.add().ok();
+  };
+  ASSERT_TRUE(a.begin_reads().ok());
+  EXPECT_EQ(a.begin_reads().code(), kTransactionActive);
+  ASSERT_TRUE(get_code(a, "R0"));
+  ASSERT_TRUE(logout(300ms, {&b}).ok());
+  ASSERT_TRUE(add_new());
+  Status s = commit();
+  EXPECT_FALSE(s.ok());
+  EXPECT_FALSE(transaction_active()) << s.ToString();
+  EXPECT_FALSE(get_code(a, "NEW"));
+  ASSERT_TRUE(a.end_reads().ok());
+  ASSERT_TRUE(logout(2s, {&b}).ok());
+  ASSERT_TRUE(add_new());
+  ASSERT_TRUE(commit().ok());
+  EXPECT_TRUE(get_code(a, "NEW"));
+  ASSERT_TRUE(logout(2s, {&a}).ok());
+  EXPECT_EQ(a.begin_reads().code(), kTransactionActive);
+  ASSERT_TRUE(rollback().ok());
+}
+
 TEST(Stations, ALockHeldLongerThanTheWaitFailsTheBegin) {
   fresh("LOCK.DAT");
   Signal ready;

@@ -2,6 +2,7 @@
 // (through psqlODBC): the edge cases of names, items, prices, packs, addresses and repeated runs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "runtime/ui/scripted_frontend.h"
 #include "tests/transfer/gvtdconv/transfer_fixture.h"
 #include "transfer/gvtdconv/files.h"
+#include "transfer/gvtdconv/item_codes_ahead.h"
 #include "transfer/gvtdconv/item_reader.h"
 #include "transfer/gvtdconv/row_reader.h"
 #include "transfer/gvtdconv/steps.h"
@@ -26,7 +28,7 @@ struct StepCounts {
 
 // Runs the five steps on the files of the working directory. No message may appear.
 StepCounts run_steps(const std::string& connection, bool* older = nullptr,
-                     int items_ahead = kItemsAhead) {
+                     int items_ahead = kItemsAhead, int rows_per_commit = 7) {
   ui::ScriptedFrontend fe;
   ui::ScopedFrontend scope(&fe);
   StepCounts c;
@@ -34,7 +36,7 @@ StepCounts run_steps(const std::string& connection, bool* older = nullptr,
   EXPECT_TRUE(files.open_all(connection).ok());
   EXPECT_TRUE(files.open_items(connection).ok());
   if (older) *older = files.items_older();
-  TransferSteps steps(files, nullptr, /*rows_per_commit=*/7);
+  TransferSteps steps(files, nullptr, rows_per_commit);
   steps.set_today(make_date(6, 15, 2024));
   steps.set_items_ahead(items_ahead);
   EXPECT_TRUE(steps.principals_to_brands().ok());
@@ -261,11 +263,16 @@ TEST_P(TransferTest, ItemsReadInBlocksGiveTheSameCatalog) {
   }
   const fs::path here = fs::current_path();
   testing::Catalog first;
-  for (int ahead : {kItemsAhead, 1, 2, 7}) {
+  // Groups of 7 rows end inside most blocks read ahead; one group of every row keeps step 5's
+  // lookups made ahead standing.
+  for (int ahead : {kItemsAhead, 1, 2, 7, 0}) {
     SCOPED_TRACE("items ahead " + std::to_string(ahead));
     fs::create_directories(here / std::to_string(ahead));
     fs::current_path(here / std::to_string(ahead));
-    run_steps(conn, nullptr, ahead);
+    if (ahead == 0)
+      run_steps(conn, nullptr, kItemsAhead, kRowsPerCommit);
+    else
+      run_steps(conn, nullptr, ahead);
     {
       data::RecordFile<PRD::Record> prd(PRD::Decl());
       ASSERT_TRUE(prd.open().ok());
@@ -404,6 +411,41 @@ TEST_P(TransferTest, RowReaderGivesTheRowsTheTableGives) {
     EXPECT_EQ(reader.next().ToString(), s.ToString());
   }
   again.close_all();
+}
+
+// Step 5's lookups made on the reading thread give, row by row, what the step's own lookup in
+// ItmProd.tps gives, tagged with the group open all through them; with no group open they are
+// not made.
+TEST_P(TransferTest, ItemCodesLookedUpAheadAreTheStepsOwn) {
+  const std::string conn = backoffice("current");
+  run_steps(conn);
+  TransferFiles files;
+  ASSERT_TRUE(files.open_all(conn).ok());
+  std::atomic<uint64_t> group{5};
+  for (uint64_t open : {uint64_t{5}, uint64_t{0}}) {
+    SCOPED_TRACE("group " + std::to_string(open));
+    group = open;
+    ItemCodesAhead codes(files.itmprod.name(), group);
+    RowReader reader(files.cst_item, /*rows=*/3, &codes);
+    int rows = 0, found = 0;
+    while (reader.next().ok()) {
+      ++rows;
+      EXPECT_EQ(reader.tag(), open);
+      if (open == 0) {
+        EXPECT_EQ(reader.note(), "");
+        continue;
+      }
+      IPR::Record& ipr = files.itmprod.rec();
+      ipr.PRNCODE = std::string(files.cst_item.field("PRN_CODE").get().text());
+      ipr.ITMCODE = std::string(files.cst_item.field("ITM_CODE").get().text());
+      const bool in_file = files.itmprod.get(IPR::BYPRNCODECODE).ok();
+      found += in_file;
+      EXPECT_EQ(reader.note(), in_file ? "1" + std::string(ipr.PRDCODE.raw()) : "0");
+    }
+    EXPECT_GT(rows, 10);
+    if (open != 0) EXPECT_GT(found, 3);
+  }
+  files.close_all();
 }
 
 // The same back office read from SQLite and from PostgreSQL gives the same catalog.
