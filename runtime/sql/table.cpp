@@ -220,19 +220,14 @@ void SqlTable::StoreRow(const std::vector<int>& map) {
     // common case, needs no conversion and no copy.
     if (is_text_type(c.type) &&
         (target.type == FieldType::String || target.type == FieldType::CString)) {
+      std::string cp;
+      std::string_view stored = text;
+      if (!is_ascii(text)) stored = cp = utf8_to_cp1252(text);
       char* dst = static_cast<char*>(target.ptr);
-      if (is_ascii(text)) {
-        if (target.type == FieldType::String)
-          assign_padded(dst, target.size, text);
-        else
-          assign_cstring(dst, target.size, text);
-      } else {
-        std::string cp = utf8_to_cp1252(text);
-        if (target.type == FieldType::String)
-          assign_padded(dst, target.size, cp);
-        else
-          assign_cstring(dst, target.size, cp);
-      }
+      if (target.type == FieldType::String)
+        assign_padded(dst, target.size, stored);
+      else
+        assign_cstring(dst, target.size, stored);
       continue;
     }
     std::optional<Value> value = column_value(c, text);

@@ -138,8 +138,6 @@ struct Resetter {
   }
 };
 
-}  // namespace
-
 // Dirty pages may fill the cache beyond its size (SQLite's 2 MB) up to this many before they
 // spill into the file in the middle of a transaction (which syncs the journal first and reads
 // the pages back later): a group of many adds stays in memory until its commit. Clean pages
@@ -148,8 +146,6 @@ void set_spill(sqlite3* db, const std::string& schema) {
   sqlite3_exec(db, ("PRAGMA \"" + schema + "\".cache_spill=" + std::to_string(kSpillPages)).c_str(),
                nullptr, nullptr, nullptr);
 }
-
-namespace {
 
 Status errno_status(int code, int err, const std::string& detail) {
   return fail(make_error(code, detail + ": " + std::strerror(err)), err);
@@ -405,8 +401,7 @@ Status KeyedFile::open_connection(bool check_keys) {
     set_route(db_, "main");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, wait);
-    set_spill(db_, "main");
-    apply_cache(db_, "main");
+    apply_settings(db_, "main");
     s = check_schema(check_keys);
     // A read-only connection cannot roll a hot journal back: recover it with a read/write
     // connection of our own, then read again.
@@ -992,14 +987,15 @@ Status KeyedFile::send(std::string_view option) {
   if (name == "CACHE" && number(&n) && n > 0) {
     cache_kb_ = n;
     // Its own connection, and the connection of a transaction it stays attached to.
-    if (db_) apply_cache(db_, "main");
-    if (host_) apply_cache(host_->db_, host_schema_);
+    if (db_) apply_settings(db_, "main");
+    if (host_) apply_settings(host_->db_, host_schema_);
     return Status::Ok();
   }
   return fail(make_error(kBadOption, std::string(option)));
 }
 
-void KeyedFile::apply_cache(sqlite3* db, const std::string& schema) const {
+void KeyedFile::apply_settings(sqlite3* db, const std::string& schema) const {
+  set_spill(db, schema);
   if (cache_kb_ <= 0) return;
   sqlite3_exec(db, ("PRAGMA \"" + schema + "\".cache_size=-" + std::to_string(cache_kb_)).c_str(),
                nullptr, nullptr, nullptr);

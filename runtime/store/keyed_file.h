@@ -51,7 +51,6 @@ namespace tdx::store {
 // Pages (4 KiB) of a transaction's changes a file keeps in memory before writing them out ahead
 // of the commit; set on every connection and attachment of a file.
 inline constexpr int kSpillPages = 8192;
-void set_spill(sqlite3* db, const std::string& schema);
 
 // Open modes: access + sharing, encoded as the runtime encodes them (access in the low nibble,
 // sharing in the high one): ReadWrite + DenyNone = 0x42.
@@ -250,8 +249,9 @@ class KeyedFile {
   int recover_seconds_ = 0;
   int lock_wait_ms_ = 5000;
   int cache_kb_ = 0;  // "Cache=N"; 0: SQLite's default
-  // Sets the page cache of `schema` on `db` (the file's route) to cache_kb_, when set.
-  void apply_cache(sqlite3* db, const std::string& schema) const;
+  // The file's page-cache settings for `schema` on `db` (its own connection, or a transaction's
+  // it is attached to): the spill limit, and cache_kb_ when set.
+  void apply_settings(sqlite3* db, const std::string& schema) const;
   bool in_transaction_ = false;
   KeyedFile* host_ = nullptr;
   std::string host_schema_;

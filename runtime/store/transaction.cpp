@@ -58,8 +58,7 @@ Status TransactionImpl::attach(KeyedFile* host, KeyedFile* guest) {
   }
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE) return guest->sql_error(rc, "attach");
-  set_spill(host->db_, schema);
-  guest->apply_cache(host->db_, schema);
+  guest->apply_settings(host->db_, schema);
   guest->host_ = host;
   guest->host_schema_ = schema;
   host->guests_.push_back(guest);

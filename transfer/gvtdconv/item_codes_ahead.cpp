@@ -21,10 +21,14 @@ void ItemCodesAhead::begin() {
 void ItemCodesAhead::note(sql::SqlTable& row, std::string* out) {
   out->clear();
   if (!reading_) return;
-  const VarRef prn = row.field("PRN_CODE"), itm = row.field("ITM_CODE");
+  if (row_ != &row) {
+    row_ = &row;
+    prn_ = row.field("PRN_CODE");
+    itm_ = row.field("ITM_CODE");
+  }
   IPR::Record& ipr = file_.rec();
-  ipr.PRNCODE = std::string_view(static_cast<const char*>(prn.ptr), prn.size);
-  ipr.ITMCODE = std::string_view(static_cast<const char*>(itm.ptr), itm.size);
+  ipr.PRNCODE = std::string_view(static_cast<const char*>(prn_.ptr), prn_.size);
+  ipr.ITMCODE = std::string_view(static_cast<const char*>(itm_.ptr), itm_.size);
   Status s = file_.get(IPR::BYPRNCODECODE);
   if (s.ok()) {
     *out = "1";

@@ -37,6 +37,8 @@ class ItemCodesAhead : public RowNotes {
   std::string path_;
   const std::atomic<uint64_t>& group_;
   data::RecordFile<IPR::Record> file_;
+  sql::SqlTable* row_ = nullptr;  // the reading table whose columns prn_ and itm_ are
+  VarRef prn_, itm_;
   bool opened_ = false, usable_ = false;
   uint64_t began_ = 0;  // the group open when the block's reads began
   bool reading_ = false;

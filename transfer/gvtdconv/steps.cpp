@@ -548,40 +548,37 @@ Status TransferSteps::customer_items_to_mdprods() {
   // The reading thread looks the items up too (ItemCodesAhead); its answer stands while the
   // group it was made in is still open.
   ItemCodesAhead codes(f_.itmprod.name(), group_);
-  std::optional<RowReader> reader;
-  auto start = [&] {
-    reader.emplace(t, RowReader::kRowsPerBlock, &codes);
-    return Status::Ok();
-  };
-  auto next = [&] { return reader->next(); };
-  return each_row(t, batch, start, next, [&]() -> Status {
-    bool found = false;
-    pmf.PRICODE = raw(prn);
-    Status r = lookup(batch, principals, &found);
-    if (!r.ok() || !found) return r;
-    cds.CSTCODE = raw(cst);
-    r = lookup(batch, customers, &found);
-    if (!r.ok() || !found) return r;
-    const std::string& ahead = reader->note();
-    if (!ahead.empty() && reader->tag() != 0 && reader->tag() == group_) {
-      if (ahead[0] != '1') return Status::Ok();  // the item was never transferred
-      ipr.PRDCODE = std::string_view(ahead).substr(1);
-    } else {
-      ipr.PRNCODE = raw(prn);
-      ipr.ITMCODE = raw(itm);
-      r = lookup(batch, f_.itmprod, IPR::BYPRNCODECODE, &found);
-      if (!r.ok() || !found) return r;  // the item was never transferred
-    }
-    f_.mdprods.clear();
-    mdp.MANUF = pmf.MFRNAME.raw();
-    mdp.DISTR = cds.DISTNAME.raw();
-    mdp.MANUF_PCODE = ipr.PRDCODE.raw();
-    mdp.DISTR_PCODE = raw(code);
-    r = f_.mdprods.add();  // the code may be there already
-    if (!r.ok() && r.code() != store::kDuplicateKey) return write_failed(batch, r);
-    count();
-    return Status::Ok();
-  });
+  return each_row_ahead(
+      t, batch,
+      [&](RowReader& reader) -> Status {
+        bool found = false;
+        pmf.PRICODE = raw(prn);
+        Status r = lookup(batch, principals, &found);
+        if (!r.ok() || !found) return r;
+        cds.CSTCODE = raw(cst);
+        r = lookup(batch, customers, &found);
+        if (!r.ok() || !found) return r;
+        const std::string& ahead = reader.note();
+        if (!ahead.empty() && reader.tag() != 0 && reader.tag() == group_) {
+          if (ahead[0] != '1') return Status::Ok();  // the item was never transferred
+          ipr.PRDCODE = std::string_view(ahead).substr(1);
+        } else {
+          ipr.PRNCODE = raw(prn);
+          ipr.ITMCODE = raw(itm);
+          r = lookup(batch, f_.itmprod, IPR::BYPRNCODECODE, &found);
+          if (!r.ok() || !found) return r;  // the item was never transferred
+        }
+        f_.mdprods.clear();
+        mdp.MANUF = pmf.MFRNAME.raw();
+        mdp.DISTR = cds.DISTNAME.raw();
+        mdp.MANUF_PCODE = ipr.PRDCODE.raw();
+        mdp.DISTR_PCODE = raw(code);
+        r = f_.mdprods.add();  // the code may be there already
+        if (!r.ok() && r.code() != store::kDuplicateKey) return write_failed(batch, r);
+        count();
+        return Status::Ok();
+      },
+      &codes);
 }
 
 }  // namespace tdx::transfer

@@ -54,6 +54,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -152,17 +153,24 @@ class TransferSteps {
     return each_row(
         t, batch, [&t] { return t.Set(); }, [&t] { return t.Next(); }, row);
   }
-  // Steps 2, 4 and 5: `t` read on a thread of its own (RowReader).
+  // Steps 2, 4 and 5: `t` read on a thread of its own (RowReader), with `notes` made there when
+  // given; row() may take the reader, to read a row's note.
   template <typename Row>
-  Status each_row_ahead(sql::SqlTable& t, Batch& batch, Row row) {
+  Status each_row_ahead(sql::SqlTable& t, Batch& batch, Row row, RowNotes* notes = nullptr) {
     std::optional<RowReader> reader;
     return each_row(
         t, batch,
         [&] {
-          reader.emplace(t);
+          reader.emplace(t, RowReader::kRowsPerBlock, notes);
           return Status::Ok();
         },
-        [&] { return reader->next(); }, row);
+        [&] { return reader->next(); },
+        [&] {
+          if constexpr (std::is_invocable_v<Row, RowReader&>)
+            return row(*reader);
+          else
+            return row();
+        });
   }
   // Steps 1 and 2: one principal or customer row to its cross reference and catalog record.
   template <typename Fill>

@@ -443,7 +443,9 @@ TEST_P(TransferTest, ItemCodesLookedUpAheadAreTheStepsOwn) {
       EXPECT_EQ(reader.note(), in_file ? "1" + std::string(ipr.PRDCODE.raw()) : "0");
     }
     EXPECT_GT(rows, 10);
-    if (open != 0) EXPECT_GT(found, 3);
+    if (open != 0) {
+      EXPECT_GT(found, 3);
+    }
   }
   files.close_all();
 }
