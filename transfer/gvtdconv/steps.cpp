@@ -159,6 +159,15 @@ Status TransferSteps::lookup(Batch& batch, LookupMemo& memo, bool* found) {
   return looked_up(batch, memo.file(), memo.get(), found);
 }
 
+Status TransferSteps::lookup_parties(Batch& batch, LookupMemo& principals, LookupMemo& customers,
+                                     const VarRef& prn, const VarRef& cst, bool* found) {
+  f_.prinmfr.rec().PRICODE = raw(prn);
+  Status s = lookup(batch, principals, found);
+  if (!s.ok() || !*found) return s;
+  f_.cusdist.rec().CSTCODE = raw(cst);
+  return lookup(batch, customers, found);
+}
+
 Status TransferSteps::looked_up(Batch& batch, const store::KeyedFile& file, const Status& s,
                                 bool* found) {
   *found = s.ok();
@@ -516,11 +525,7 @@ Status TransferSteps::relations_to_mfrdist() {
   LookupMemo principals(f_.prinmfr, PMF::BYPRICODE), customers(f_.cusdist, CDS::BYCSTCODE);
   return each_row_ahead(t, batch, [&]() -> Status {
     bool found = false;
-    pmf.PRICODE = raw(prn);
-    Status r = lookup(batch, principals, &found);
-    if (!r.ok() || !found) return r;
-    cds.CSTCODE = raw(cst);
-    r = lookup(batch, customers, &found);
+    Status r = lookup_parties(batch, principals, customers, prn, cst, &found);
     if (!r.ok() || !found) return r;
     f_.mfrdist.clear();
     mdx.MANUF_NAME = pmf.MFRNAME.raw();
@@ -552,11 +557,7 @@ Status TransferSteps::customer_items_to_mdprods() {
       t, batch,
       [&](RowReader& reader) -> Status {
         bool found = false;
-        pmf.PRICODE = raw(prn);
-        Status r = lookup(batch, principals, &found);
-        if (!r.ok() || !found) return r;
-        cds.CSTCODE = raw(cst);
-        r = lookup(batch, customers, &found);
+        Status r = lookup_parties(batch, principals, customers, prn, cst, &found);
         if (!r.ok() || !found) return r;
         const std::string& ahead = reader.note();
         if (!ahead.empty() && reader.tag() != 0 && reader.tag() == group_) {

@@ -180,6 +180,10 @@ class TransferSteps {
   Status lookup(Batch& batch, store::KeyedFile& file, int key, bool* found);
   Status lookup(Batch& batch, LookupMemo& memo, bool* found);
   Status looked_up(Batch& batch, const store::KeyedFile& file, const Status& s, bool* found);
+  // Steps 4 and 5: a row's principal (code in `prn`) and customer (`cst`) into PrinMfr's and
+  // CusDist's buffers, through the step's memos; *found false when either is not transferred.
+  Status lookup_parties(Batch& batch, LookupMemo& principals, LookupMemo& customers,
+                        const VarRef& prn, const VarRef& cst, bool* found);
 
   void count();
   void show_count();
